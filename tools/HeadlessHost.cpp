@@ -1,0 +1,2 @@
+#include "HostHarness.h"
+int main() { return 0; }

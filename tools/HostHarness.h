@@ -1,0 +1,2 @@
+#pragma once
+#include <juce_audio_processors/juce_audio_processors.h>
