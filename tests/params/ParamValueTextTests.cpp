@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "params/Tromblet2_ParamProfile.h"
+#include "params/VxCurves.h"
+
+#include <cmath>
+
+namespace
+{
+    struct TextCase
+    {
+        const char* id;
+        float value;
+        const char* text;
+    };
+
+    // One or more rows of every family, with the values the texts are pinned at.
+    const TextCase textCases[] =
+    {
+        // on-off
+        { "I_A_a", 0.0f, "Off" }, { "I_A_a", 0.5f, "Off" }, { "I_A_a", 0.5001f, "ON" }, { "B_Z_a", 1.0f, "ON" },
+        // ordinal
+        { "Z_a", 0.0f, "1" }, { "W_r", 15.0f, "16" }, { "F_C_c", 2.0f, "3" },
+        // whole number
+        { "I_C_b", 0.0f, "0" }, { "I_C_b", 3.0f, "3" },
+        // hundred scale
+        { "I_C_c", 0.5f, "50" }, { "I_C_d", 1.0f, "100" }, { "F_D_d", 0.3f, "30" },
+        // percent
+        { "B_Z_f", -1.0f, "-100%" }, { "F_C_n", 0.3f, "30%" }, { "B_Z_f", 1.0f, "100%" },
+        // mix percent, halves to the even neighbour
+        { "I_B_g", 1.0f, "100 %" }, { "I_C_e", 0.0f, "0 %" }, { "I_B_g", 0.125f, "12 %" }, { "I_B_g", 0.375f, "38 %" },
+        // feedback scale
+        { "F_C_i", 1.0f, "120" }, { "F_C_i", 0.416666f, "49" },
+        // gain trim
+        { "I_B_f", 0.0f, "-12 dB" }, { "I_B_f", 0.5f, "0 dB" }, { "F_D_i", 0.75f, "6 dB" },
+        // EQ gain: no sign at exactly 0.5
+        { "I_A_b", 0.0f, "-12.0 dB" }, { "I_A_c", 0.5f, "0.0 dB" }, { "I_A_d", 1.0f, "+12.0 dB" },
+        // time offset
+        { "F_C_h", 0.0f, "-30.0%" }, { "F_C_h", 0.5f, "0.0%" }, { "F_C_h", 1.0f, "+30.0%" },
+        // threshold
+        { "I_B_b", 0.0f, "-60 dB" }, { "I_B_b", 0.5f, "-19.38 dB" }, { "I_B_b", 1.0f, "6 dB" },
+        // choices clamp at both ends
+        { "F_C_g", 4.0f, "1/8" }, { "F_C_g", -1.0f, "1/128" }, { "F_C_g", 9.0f, "1/1" },
+        { "B_Z_c", 4.0f, "1/16" }, { "B_Z_c", -2.0f, "1/1" }, { "B_Z_c", 10.0f, "1/64" },
+        { "B_Z_d", 0.0f, "Normal" }, { "B_Z_d", 1.0f, "Triplet" }, { "B_Z_d", 5.0f, "Dotted" }, { "B_Z_d", -3.0f, "Normal" },
+        // bank, bank pattern, pulse interval
+        { "W_k", 0.0f, "Bank1" }, { "W_k", 3.0f, "Bank4" },
+        { "W_l", 0.0f, "Step Pattern 1" }, { "W_l", 7.0f, "Step Pattern 8" },
+        { "W_q", 0.0f, "Every 16 pulses" }, { "W_q", 3.0f, "Every 128 pulses" },
+        // chain pattern and repeat count
+        { "W_s10", 0.0f, "----" }, { "W_s17", 1.0f, "Pattern 1" }, { "W_s25", 32.0f, "Pattern 32" },
+        { "W_t10", 0.0f, "x 1" }, { "W_t25", 7.0f, "x 8" },
+        // master gain
+        { "Z_d", 0.0f, "-inf dB" }, { "Z_d", 1.0f, "0.00 dB" }, { "Z_d", 0.5f, "-6.02 dB" },
+        { "Z_d", 0.001f, "-60.00 dB" }, { "Z_d", 0.000001f, "-100.00 dB" }, { "Z_d", -0.5f, "-100.00 dB" },
+        // track gain
+        { "J_A_a", 0.0f, "-inf dB" }, { "J_A_a", 0.7f, "0.0 dB" }, { "J_A_a", 1.0f, "6.0 dB" }, { "J_A_a", 0.35f, "-6.0 dB" },
+        // EQ frequencies
+        { "I_A_f", 0.25f, "112.5 Hz" }, { "I_A_f", 0.5f, "632.6 Hz" }, { "I_A_g", 0.75f, "3.55 kHz" }, { "I_A_g", 1.0f, "20 kHz" },
+        { "I_A_e", 1.0f, "20000 Hz" }, { "I_A_e", 0.25f, "112.5 Hz" },
+        // high-pass and low-pass
+        { "F_C_j", 0.0f, "20 Hz" }, { "F_D_e", 0.5f, "155.1 Hz" }, { "F_C_j", 1.0f, "1.2 kHz" },
+        { "F_C_k", 0.0f, "500 Hz" }, { "F_D_f", 0.5f, "3.16 kHz" }, { "F_C_k", 1.0f, "20 kHz" },
+        // modulation rate: short numbers padded to five characters
+        { "F_C_m", 0.0f, "0.05 Hz" }, { "F_D_g", 0.5f, "1.13 Hz" }, { "F_C_m", 1.0f, "20.01Hz" }, { "F_C_m", 0.3f, "0.35 Hz" },
+        // compressor texts follow the curve that ends at 0.99896
+        { "I_B_c", 0.0f, "1.00  :  1" }, { "I_B_c", 0.552f, "3.00  :  1" }, { "I_B_c", 1.0f, "10.00  :  1" },
+        { "I_B_d", 0.0f, "1 ms" }, { "I_B_d", 0.15f, "15.91 ms" }, { "I_B_d", 1.0f, "500 ms" },
+        { "I_B_e", 0.0f, "10 ms" }, { "I_B_e", 0.43f, "174.7 ms" }, { "I_B_e", 1.0f, "1200 ms" },
+        // delay and pre-delay times
+        { "F_C_f", 0.0f, "1 ms" }, { "F_C_f", 0.5f, "183 ms" }, { "F_C_f", 1.0f, "1000 ms" },
+        { "F_D_b", 0.0f, "1 ms" }, { "F_D_b", 0.5f, "92 ms" }, { "F_D_b", 1.0f, "500 ms" },
+        // duck release
+        { "F_C_p", 0.0f, "20.1ms" }, { "F_D_k", 0.5f, "142ms" }, { "F_C_p", 1.0f, "1.5s" },
+    };
+
+    // Inverse of the duck-release curve: the value whose release time is t seconds.
+    float duckValueForSeconds (double t)
+    {
+        const double c = (t - 0.0201) / 1.4799;
+        return (float) (std::log (1.0 + 123.0 * c) / std::log (124.0));
+    }
+
+    float eqValueForHertz (double f)
+    {
+        return (float) ((std::log (f) - 2.996232148595642) / 6.9072579039373618);
+    }
+}
+
+class ParamValueTextTest : public ::testing::Test
+{
+protected:
+    juce::String textOf (const char* id, float value, int maxLength = 0)
+    {
+        const int index = profile.getParamIndexFromString (id);
+        EXPECT_GE (index, 0) << id;
+        return index < 0 ? juce::String() : profile.valueToTextFuncs[(size_t) index] (value, maxLength);
+    }
+
+    Tromblet2_ParamProfile profile;
+};
+
+TEST_F (ParamValueTextTest, EveryFamilyGivesItsPinnedTexts)
+{
+    for (const auto& c : textCases)
+        EXPECT_EQ (textOf (c.id, c.value), juce::String (c.text)) << c.id << " at " << c.value;
+}
+
+TEST_F (ParamValueTextTest, MaximumLengthIsIgnored)
+{
+    for (const auto& c : textCases)
+    {
+        EXPECT_EQ (textOf (c.id, c.value, 1), juce::String (c.text)) << c.id;
+        EXPECT_EQ (textOf (c.id, c.value, 1000), juce::String (c.text)) << c.id;
+    }
+}
+
+TEST_F (ParamValueTextTest, EveryRowUsesItsFamilyFunction)
+{
+    const float probes[] = { -1.0f, 0.0f, 0.37f, 0.5f, 1.0f, 3.0f };
+
+    for (int i = 0; i < Tromblet2_ParamProfile::numParams; ++i)
+        for (auto v : probes)
+            EXPECT_EQ (profile.valueToTextFuncs[(size_t) i] (v, 0), profile.valueToText (profile.getTextFamily (i), v))
+                << profile.getParamID (i);
+}
+
+TEST_F (ParamValueTextTest, FrequencyUnitSwitchesAtOneKilohertz)
+{
+    EXPECT_EQ (textOf ("I_A_f", eqValueForHertz (999.99)), "999.9 Hz");
+    EXPECT_EQ (textOf ("I_A_f", eqValueForHertz (1000.05)), "1 kHz");
+    EXPECT_EQ (textOf ("I_A_e", eqValueForHertz (1000.05)), "1000 Hz");
+    EXPECT_EQ (textOf ("I_A_f", eqValueForHertz (55.555)), "55.55 Hz");
+}
+
+TEST_F (ParamValueTextTest, DuckReleaseSwitchesUnitOnTheCurveValue)
+{
+    EXPECT_EQ (textOf ("F_C_p", duckValueForSeconds (0.99995)), "999.9ms");
+    EXPECT_EQ (textOf ("F_C_p", duckValueForSeconds (1.00005)), "1s");
+}
+
+TEST_F (ParamValueTextTest, ModulationRateOfTwentyIsPaddedToFiveCharacters)
+{
+    // c = 0.9997 puts floor (1996 c + 5) at 2000, the rate 20.
+    const auto v = (float) (std::log (1.0 + 299.0 * 0.9997) / std::log (300.0));
+    EXPECT_EQ (textOf ("F_C_m", v), "20   Hz");
+}
+
+TEST (VxCurves, PadeCurveMatchesThePowerCurveClosely)
+{
+    EXPECT_DOUBLE_EQ (vx::curves::pow20Curve (0.0), 0.0);
+    EXPECT_NEAR (vx::curves::pow20Curve (1.0), 0.99896, 1.0e-5);
+    EXPECT_NEAR (vx::curves::pow20Curve (1.0f), 0.99896f, 1.0e-5f);
+
+    for (double x = 0.0; x <= 1.0; x += 0.05)
+        EXPECT_NEAR (vx::curves::pow20Curve (x), (std::pow (20.0, x) - 1.0) / 19.0, 1.2e-3) << x;
+
+    EXPECT_DOUBLE_EQ (vx::curves::padeExp (0.7), juce::dsp::FastMathApproximations::exp (0.7));
+}
