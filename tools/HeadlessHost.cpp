@@ -1,2 +1,105 @@
+// Headless host: loads a VST3 bundle the way a DAW does, optionally restores a saved state,
+// plays the transport at a tempo and writes what the plug-in renders to a WAV file.
+//
+//   vxhost --bundle <path.vst3> --out <file.wav> [--state <chunk file>] [--bars 2] [--bpm 120]
+//          [--rate 48000] [--block 512] [--settle-ms 1500]
 #include "HostHarness.h"
-int main() { return 0; }
+#include <iostream>
+
+namespace
+{
+struct Options
+{
+    juce::File bundle, out, state;
+    double bars = 2.0, bpm = 120.0, rate = 48000.0;
+    int block = 512, settleMs = 1500;
+};
+
+bool parse (const juce::StringArray& args, Options& o)
+{
+    for (int i = 0; i + 1 < args.size(); i += 2)
+    {
+        const auto& key = args[i];
+        const auto& value = args[i + 1];
+        const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        if (key == "--bundle") o.bundle = path;
+        else if (key == "--out") o.out = path;
+        else if (key == "--state") o.state = path;
+        else if (key == "--bars") o.bars = value.getDoubleValue();
+        else if (key == "--bpm") o.bpm = value.getDoubleValue();
+        else if (key == "--rate") o.rate = value.getDoubleValue();
+        else if (key == "--block") o.block = value.getIntValue();
+        else if (key == "--settle-ms") o.settleMs = value.getIntValue();
+        else return false;
+    }
+    return args.size() % 2 == 0 && o.bundle != juce::File() && o.out != juce::File()
+        && o.bars > 0.0 && o.bpm > 0.0 && o.rate >= 8000.0 && o.block > 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+
+    Options o;
+    if (! parse (args, o))
+    {
+        std::cerr << "usage: vxhost --bundle <path.vst3> --out <file.wav> [--state <file>] [--bars N]"
+                     " [--bpm N] [--rate N] [--block N] [--settle-ms N]\n";
+        return 2;
+    }
+
+    vxhost::PluginHost host;
+    juce::String error;
+    auto plugin = host.load (o.bundle, o.rate, o.block, error);
+    if (plugin == nullptr)
+    {
+        std::cerr << "cannot load " << o.bundle.getFullPathName() << ": " << error << "\n";
+        return 1;
+    }
+    if (! vxhost::prepare (*plugin, o.rate, o.block))
+    {
+        std::cerr << "the plug-in refused a stereo output\n";
+        return 1;
+    }
+
+    vxhost::ManualPlayHead playHead;
+    playHead.sampleRate = o.rate;
+    playHead.bpm = o.bpm;
+
+    if (o.state != juce::File())
+    {
+        juce::MemoryBlock chunk;
+        if (! o.state.loadFileAsData (chunk))
+        {
+            std::cerr << "cannot read state " << o.state.getFullPathName() << "\n";
+            return 1;
+        }
+        vxhost::restoreState (*plugin, chunk);
+    }
+
+    // A host keeps calling the plug-in while it sits stopped; restores finish on timers meanwhile.
+    const int settleSamples = (int) (o.rate * o.settleMs / 1000.0);
+    if (settleSamples > 0)
+        vxhost::render (*plugin, playHead, settleSamples, o.block);
+
+    playHead.playing = true;
+    playHead.timeInSamples = 0;
+    const auto beats = o.bars * playHead.timeSigNumerator;
+    const int numSamples = (int) std::ceil (beats * 60.0 / o.bpm * o.rate);
+    const auto audio = vxhost::render (*plugin, playHead, numSamples, o.block);
+    plugin->releaseResources();
+
+    if (! vxhost::writeWav (o.out, audio, o.rate))
+    {
+        std::cerr << "cannot write " << o.out.getFullPathName() << "\n";
+        return 1;
+    }
+    const auto peak = audio.getMagnitude (0, audio.getNumSamples());
+    std::cout << "wrote " << o.out.getFullPathName() << ": " << numSamples << " frames at " << o.rate
+              << " Hz, peak " << juce::Decibels::toString (juce::Decibels::gainToDecibels (peak)) << "\n";
+    return vxhost::allFinite (audio) ? 0 : 1;
+}

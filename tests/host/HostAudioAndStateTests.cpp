@@ -1,0 +1,93 @@
+// Audio and state through the real bundle, as a DAW drives it.
+#include "HostFixture.h"
+
+using namespace vxtest;
+
+namespace
+{
+std::vector<juce::AudioProcessorParameter*> hostVisible (juce::AudioPluginInstance& plugin)
+{
+    std::vector<juce::AudioProcessorParameter*> list;
+    for (auto* param : plugin.getParameters())
+        if (param != plugin.getBypassParameter())
+            list.push_back (param);
+    return list;
+}
+} // namespace
+
+struct RateAndBlock
+{
+    double sampleRate;
+    int blockSize;
+};
+
+class HostSilence : public ::testing::TestWithParam<RateAndBlock> {};
+
+TEST_P (HostSilence, IdleInstanceRendersFiniteSilence)
+{
+    const auto [rate, block] = GetParam();
+    HostedPlugin p (rate, block);
+    ASSERT_NE (p.instance, nullptr) << p.loadError;
+    ASSERT_TRUE (vxhost::prepare (*p.instance, rate, block));
+
+    p.playHead.playing = true;
+    const auto out = vxhost::render (*p.instance, p.playHead, (int) (rate * 0.25), block);
+    EXPECT_TRUE (vxhost::allFinite (out));
+    EXPECT_EQ (out.getMagnitude (0, out.getNumSamples()), 0.0f);
+    p.instance->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, HostSilence,
+                          ::testing::Values (RateAndBlock { 44100.0, 1 }, RateAndBlock { 44100.0, 512 },
+                                             RateAndBlock { 48000.0, 7 }, RateAndBlock { 48000.0, 64 },
+                                             RateAndBlock { 48000.0, 4096 }, RateAndBlock { 96000.0, 128 },
+                                             RateAndBlock { 96000.0, 4096 }));
+
+TEST (HostState, SavedParametersRestoreIntoAFreshInstance)
+{
+    HostedPlugin first;
+    ASSERT_NE (first.instance, nullptr) << first.loadError;
+    auto params = hostVisible (*first.instance);
+    ASSERT_EQ (params.size(), 95u);
+
+    // A spread of values over continuous and discrete rows.
+    std::vector<float> wanted (params.size());
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        const auto steps = params[i]->getNumSteps();
+        float v = (float) ((i * 37) % 100) / 100.0f;
+        if (params[i]->isDiscrete() && steps > 1)
+            v = (float) std::round (v * (float) (steps - 1)) / (float) (steps - 1);
+        params[i]->setValueNotifyingHost (v);
+        wanted[i] = params[i]->getValue();
+    }
+    vxhost::pumpMessages (50);
+    const auto state = vxhost::saveState (*first.instance);
+    ASSERT_GT (state.getSize(), 0u);
+
+    HostedPlugin second;
+    ASSERT_NE (second.instance, nullptr) << second.loadError;
+    vxhost::restoreState (*second.instance, state);
+    vxhost::pumpMessages (50);
+    auto restored = hostVisible (*second.instance);
+    for (size_t i = 0; i < restored.size(); ++i)
+        EXPECT_NEAR (restored[i]->getValue(), wanted[i], 1.0e-5) << "parameter " << i;
+
+    // What the restored instance saves is what it was given.
+    EXPECT_EQ (vxhost::saveState (*second.instance), state);
+}
+
+TEST (HostState, GarbageChunkLeavesTheStateUnchanged)
+{
+    HostedPlugin p;
+    ASSERT_NE (p.instance, nullptr) << p.loadError;
+    const auto before = vxhost::saveState (*p.instance);
+
+    juce::MemoryBlock garbage;
+    for (int i = 0; i < 1000; ++i)
+        garbage.append ("\x01\xff<TROMBLET2FREE", 16);
+    vxhost::restoreState (*p.instance, garbage);
+    vxhost::restoreState (*p.instance, juce::MemoryBlock());
+    vxhost::pumpMessages (50);
+    EXPECT_EQ (vxhost::saveState (*p.instance), before);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "HostHarness.h"
+#include <gtest/gtest.h>
+
+namespace vxtest
+{
+
+inline juce::File builtBundle()
+{
+    // The module binary sits in <bundle>/Contents/<arch>/.
+    return juce::File (VX_TEST_BUNDLE_BINARY_DIR).getParentDirectory().getParentDirectory();
+}
+
+/** One hosted instance of the built bundle, loaded the way a DAW loads it. */
+struct HostedPlugin
+{
+    HostedPlugin (double sampleRate = 48000.0, int blockSize = 512)
+    {
+        juce::String error;
+        instance = host.load (builtBundle(), sampleRate, blockSize, error);
+        loadError = error;
+        playHead.sampleRate = sampleRate;
+    }
+
+    vxhost::PluginHost host;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    vxhost::ManualPlayHead playHead;
+    juce::String loadError;
+};
+
+} // namespace vxtest
