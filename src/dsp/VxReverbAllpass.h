@@ -1,0 +1,185 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <vector>
+
+/** Building blocks of the plate reverb: a fixed Schroeder allpass, a slowly swept allpass and
+    two multi-tap lines whose reads and writes the tank performs itself. Lines are built from a
+    time in seconds times the rate, so an owner that sets times keeps its sound at every rate. */
+
+/** Allpass H(z) = (g + z^-N) / (1 + g z^-N) on channel 0 of a block. */
+class APF_For_Reverb : public juce::dsp::ProcessorBase
+{
+public:
+    APF_For_Reverb();
+    ~APF_For_Reverb() override = default;
+
+    /** N = round(delayTime * sampleRate); replaces the line by N zeros, then reset(). */
+    void makeDelayLine();
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    void setDelayTime (float seconds) noexcept { delayTime = seconds; }
+    void setGain (float g) noexcept { gain = g; }
+    float getGain() const noexcept { return gain; }
+    float getSampleRate() const noexcept { return sampleRate; }
+    int getDelaySamples() const noexcept { return delaySamples; }
+
+    inline float processSample (float x) noexcept
+    {
+        const auto d = *writePtr;
+        const auto w = x - gain * d;
+        *writePtr = w;
+        if (++writePtr == lineEnd)
+            writePtr = lineStart;
+        return gain * w + d;
+    }
+
+private:
+    float sampleRate = 44100.0f;
+    float delayTime = 0.001f;
+    int delaySamples = 44;
+    std::vector<float> line;
+    float* lineStart = nullptr;
+    float* lineEnd = nullptr;
+    float* writePtr = nullptr;
+    float gain = 0.5f;
+};
+
+/** Allpass H(z) = (-g + z^-D) / (1 - g z^-D) whose delay D sweeps from N - sweep to N samples
+    at 0.1 Hz; D is recomputed every 64 samples. */
+class ModulatedAPF_For_Reverb : public juce::dsp::ProcessorBase
+{
+public:
+    ModulatedAPF_For_Reverb();
+    ~ModulatedAPF_For_Reverb() override = default;
+
+    void makeDelayLine();
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    void setDelayTime (float seconds) noexcept { delayTime = seconds; }
+    /** Span of the sweep in seconds (16 samples at 44.1 kHz by default). */
+    void setSweepTime (float seconds) noexcept { sweepTime = seconds; }
+    void setGain (float g) noexcept { gain = g; }
+    int getDelaySamples() const noexcept { return delaySamples; }
+    float getCurrentDelay() const noexcept { return static_cast<float> (readSamples) + readFraction; }
+    float getLfoPhase() const noexcept { return lfoPhase; }
+
+    inline float processSample (float x) noexcept
+    {
+        lfoPhase += lfoIncrement;
+        if (lfoPhase >= 1.0f)
+            lfoPhase -= 1.0f;
+        if (--updateCountdown <= 0)
+            updateReadPosition();
+
+        const auto a = readBack (readSamples);
+        const auto b = readBack (readSamples + 1);
+        const auto m = a + (b - a) * readFraction;
+        const auto w = x + gain * m;
+        *writePtr = w;
+        if (++writePtr == lineEnd)
+            writePtr = lineStart;
+        return m - gain * w;
+    }
+
+    static constexpr int updateInterval = 64;
+    static constexpr float sweepRateHz = 0.1f;
+    static constexpr float defaultSweepTime = 16.0f / 44100.0f;
+
+private:
+    inline float readBack (int samplesOld) const noexcept
+    {
+        auto* p = writePtr - samplesOld;
+        if (p < lineStart)
+            p += lineSize;
+        return *p;
+    }
+
+    void updateReadPosition() noexcept;
+
+    float sampleRate = 1000.0f;
+    float delayTime = 0.0f;
+    float gain = 0.5f;
+    float baseTime = 0.0f;
+    int delaySamples = 0;
+    std::vector<float> line;
+    float* lineStart = nullptr;
+    float* lineEnd = nullptr;
+    float* writePtr = nullptr;
+    int lineSize = 0;
+    int readSamples = 0;
+    float readFraction = 0.0f;
+    float sweepValue = 0.0f;
+    float sweepTime = defaultSweepTime;
+    float sweepDepth = 0.0f;
+    int updateCountdown = 0;
+    float lfoPhase = 0.0f;
+    float lfoIncrement = 0.0f;
+    juce::dsp::LookupTableTransform<float> sweepShape;
+};
+
+/** Storage of a multi-tap line: r(j) is the sample written j samples ago (1..length + 1),
+    read before the write of the current sample. */
+class VxNoFbMtapDelay : public juce::dsp::ProcessorBase
+{
+public:
+    VxNoFbMtapDelay() { taps.fill (100); }
+    ~VxNoFbMtapDelay() override = default;
+
+    void prepare (const juce::dsp::ProcessSpec&) override {}
+    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
+    void reset() override { std::fill (line.begin(), line.end(), 0.0f); }
+
+    /** Sizes and zeroes the line: one slot more than the length so r(length + 1) exists. */
+    void setLength (int newLength);
+    int getLength() const noexcept { return lineLength; }
+    std::array<int, 4> taps;
+
+    inline float read (int samplesOld) const noexcept
+    {
+        auto idx = writePos - samplesOld;
+        if (idx < 0)
+            idx += lineSize;
+        return line[static_cast<size_t> (idx)];
+    }
+
+    /** Fractional read q samples back, interpolated in double precision. */
+    inline float readFrac (float q) const noexcept
+    {
+        const auto i = static_cast<int> (q);
+        const auto f = static_cast<double> (q - static_cast<float> (i));
+        const auto a = static_cast<double> (read (i));
+        const auto b = static_cast<double> (read (i + 1));
+        return static_cast<float> (a + f * (b - a));
+    }
+
+    inline void write (float x) noexcept
+    {
+        line[static_cast<size_t> (writePos)] = x;
+        if (++writePos >= lineSize)
+            writePos = 0;
+    }
+
+protected:
+    std::vector<float> line;
+    int lineSize = 0;
+    int writePos = 0;
+    int lineLength = 1000;
+};
+
+/** Multi-tap line whose reads sit at tap - depth * m for a modulation value m. A tap position
+    of 0 marks a read that is not performed. */
+class VxModMtapDelay : public VxNoFbMtapDelay
+{
+public:
+    VxModMtapDelay() { tapPositions.fill (100.0f); tapDepth.fill (100.0f); }
+
+    std::array<float, 4> tapPositions;
+    std::array<float, 4> tapDepth;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cmath>
+
+/** Mappings from the send buses' normalised settings to what the processing uses. The
+    parameter value texts call the same functions, so a host shows what the user hears. */
+namespace VxSendFxMapping
+{
+    /** [4/4] Pade form of e^a, the rational exponential the control curves use. */
+    inline double padeExp (double a) noexcept
+    {
+        const auto a2 = a * a, a3 = a2 * a, a4 = a2 * a2;
+        return (1680.0 + 840.0 * a + 180.0 * a2 + 20.0 * a3 + a4)
+             / (1680.0 - 840.0 * a + 180.0 * a2 - 20.0 * a3 + a4);
+    }
+
+    constexpr double ln20 = 2.995732273553991;
+
+    /** (20^x - 1) / 19 through the Pade exponential; 0.99896 at x = 1. */
+    inline double expCurve20 (double x) noexcept { return (padeExp (x * ln20) - 1.0) / 19.0; }
+
+    template <typename T>
+    inline T clampTo (T v, T lo, T hi) noexcept { return v < lo ? lo : (hi < v ? hi : v); }
+
+    /** Logarithmic sweep lo..hi for a position p in 0..1. */
+    inline float logSweepHz (float p, float lo, float hi) noexcept
+    {
+        const auto llo = std::log (lo);
+        return std::exp (llo + (std::log (hi) - llo) * p);
+    }
+
+    //==== send delay ==============================================================
+    constexpr float delayHighPassMinHz = 20.0f, delayHighPassMaxHz = 1500.0f;
+    constexpr float delayLowPassMinHz = 200.0f, delayLowPassMaxHz = 20000.0f;
+    constexpr float filterPosMin = 0.00001f, filterPosMax = 0.999999f;
+
+    /** Loop high-pass cutoff: 20 Hz .. 1500 Hz. */
+    inline float delayHighPassHz (float x) noexcept
+    {
+        return logSweepHz (clampTo (x, filterPosMin, filterPosMax), delayHighPassMinHz, delayHighPassMaxHz);
+    }
+
+    /** Loop low-pass cutoff: 200 Hz .. top (20 kHz, or 0.49 * rate when lower). */
+    inline float delayLowPassHz (float x, float topHz = delayLowPassMaxHz) noexcept
+    {
+        const auto lo = topHz < delayLowPassMinHz ? topHz : delayLowPassMinHz;
+        return logSweepHz (clampTo (x, filterPosMin, filterPosMax), lo, topHz);
+    }
+
+    /** Free delay time in seconds: 30.13 ms .. 1 s. */
+    inline double delayFreeTimeSeconds (double x) noexcept { return padeExp (3.5065579196717236 * (x - 1.0)); }
+
+    constexpr float minDelaySeconds = 0.03f;
+
+    /** Right-channel time factor: 0.67 .. 1.3333, exactly 1 at the centre. */
+    inline float delayRightFactor (float o) noexcept
+    {
+        if (o == 0.5f)
+            return 1.0f;
+        return 0.67f + clampTo (o, 1.0e-8f, 1.0f) * 0.66333336f;
+    }
+
+    /** Delay-time modulation rate: 0.05 Hz .. 20 Hz. */
+    inline double delayModRateHz (double x) noexcept
+    {
+        return 0.05 + 19.95 * (std::exp (5.703782474656201 * x) - 1.0) / 299.0;
+    }
+
+    /** Loop feedback gain: 0 .. 1.2, never exactly 0. */
+    inline float delayFeedbackGain (float x) noexcept
+    {
+        return x >= 8.333333e-6f ? (1.2f * x < 1.2f ? 1.2f * x : 1.2f) : 0.00001f;
+    }
+
+    //==== send reverb =============================================================
+    constexpr float reverbHighPassMinHz = 20.0f, reverbHighPassMaxHz = 1300.0f;
+    constexpr float reverbLowPassMinHz = 300.0f, reverbLowPassMaxHz = 20000.0f;
+
+    /** Input high-pass: 20 Hz .. 1300 Hz. */
+    inline float reverbHighPassHz (float x) noexcept
+    {
+        const auto f = logSweepHz (clampTo (x, filterPosMin, filterPosMax), reverbHighPassMinHz, reverbHighPassMaxHz);
+        return f < 20.0f ? 20.0f : f;
+    }
+
+    /** Input low-pass: 300 Hz .. top (20 kHz, or 0.49 * rate when lower). */
+    inline float reverbLowPassHz (float x, float topHz = reverbLowPassMaxHz) noexcept
+    {
+        const auto f = logSweepHz (clampTo (x, filterPosMin, filterPosMax), reverbLowPassMinHz, topHz);
+        return f < 20.0f ? 20.0f : f;
+    }
+
+    /** Chorus and tank modulation rate: 0.05 Hz .. 5 Hz. */
+    inline double reverbModRateHz (double x) noexcept
+    {
+        return 0.05 + 4.95 * (std::exp (5.703782474656201 * clampTo (x, 0.0, 1.0)) - 1.0) / 299.0;
+    }
+
+    /** Pre-delay in seconds: 0 .. 0.5 s along (20^x - 1) / 19. */
+    inline float preDelaySeconds (float x) noexcept
+    {
+        return static_cast<float> (expCurve20 (static_cast<double> (x))) * 0.5f;
+    }
+
+    /** Return gain in dB: -12 .. +12. */
+    inline float reverbGainDb (float g) noexcept { return 24.0f * clampTo (g, 0.0f, 1.0f) - 12.0f; }
+
+    //==== both sends ==============================================================
+    /** Ducking release in ms: 20.1 .. 1500. */
+    inline double duckReleaseMs (float x) noexcept
+    {
+        const auto curve = static_cast<float> ((std::exp (4.8202815656 * static_cast<double> (x)) - 1.0) / 123.0);
+        return static_cast<double> (20.1f + 1479.9f * curve);
+    }
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "engine/shared/GateSeqDirShapeHelper.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+TEST (GateSeqDirShapeHelper, SpiralsVisitEveryStepOnce)
+{
+    GateSeqDirShapeHelper h;
+    for (int s = 0; s < 4; ++s)
+    {
+        std::array<int, 16> seen {};
+        for (int p = 0; p < 16; ++p)
+            ++seen[(size_t) h.processSpiralDir (p, s)];
+        EXPECT_TRUE (std::all_of (seen.begin(), seen.end(), [] (int c) { return c == 1; })) << "spiral " << s;
+    }
+    EXPECT_EQ (h.processSpiralDir (15, 0), 9);
+    EXPECT_EQ (h.processSpiralDir (0, 3), 3);
+    EXPECT_EQ (h.processSpiralDir (4, 1), 4);
+    EXPECT_EQ (h.processSpiralDir (15, 2), 6);
+}
+
+TEST (GateSeqDirShapeHelper, OutOfRangeIndexesThrowSpiralFirst)
+{
+    GateSeqDirShapeHelper h;
+    EXPECT_THROW (h.processSpiralDir (0, 4), std::out_of_range);
+    EXPECT_THROW (h.processSpiralDir (16, 0), std::out_of_range);
+    EXPECT_THROW (h.processSpiralDir (-1, 0), std::out_of_range);
+    try
+    {
+        h.processSpiralDir (99, 7);
+        FAIL();
+    }
+    catch (const std::out_of_range& e)
+    {
+        EXPECT_NE (std::string (e.what()).find ("which is 7"), std::string::npos) << e.what();
+        EXPECT_NE (std::string (e.what()).find ("which is 4"), std::string::npos) << e.what();
+    }
+}
+
+TEST (GateSeqDirShapeHelper, IconsForEveryModeAndNoneOutsideTheRange)
+{
+    GateSeqDirShapeHelper h;
+    const juce::Rectangle<float> box (0, 0, 100, 100);
+    for (int mode : { -1, 10 })
+    {
+        juce::Path p;
+        p.addRectangle (1, 2, 3, 4);
+        const auto before = p.getBounds();
+        h.createShapePath (p, mode, box);
+        EXPECT_EQ (p.getBounds(), before) << mode;
+    }
+    for (int mode = 0; mode < 10; ++mode)
+    {
+        juce::Path p;
+        h.createShapePath (p, mode, box);
+        EXPECT_FALSE (p.isEmpty()) << mode;
+        EXPECT_GT (p.getBounds().getWidth(), 30.0f) << mode;
+    }
+}
+
+TEST (GateSeqDirShapeHelper, MirroredModesUseTheInnerWidth)
+{
+    GateSeqDirShapeHelper h;
+    const juce::Rectangle<float> box (0, 0, 100, 100);
+    juce::Path rows, mirrored;
+    h.createShapePath (rows, 0, box);
+    h.createShapePath (mirrored, 1, box);
+    // Rows run from 15 to 85 (the stroke and arrowhead add a little); mirrored about W = 70.
+    EXPECT_GE (rows.getBounds().getRight(), 85.0f);
+    EXPECT_NEAR (mirrored.getBounds().getX(), 70.0f - rows.getBounds().getRight(), 0.01f);
+    EXPECT_NEAR (mirrored.getBounds().getRight(), 70.0f - rows.getBounds().getX(), 0.01f);
+    EXPECT_LT (mirrored.getBounds().getX(), -15.0f + 0.01f);
+
+    // The spiral rotated a quarter turn keeps its centre.
+    juce::Path spiral, rotated;
+    h.createShapePath (spiral, 6, box);
+    h.createShapePath (rotated, 9, box);
+    EXPECT_NEAR (rotated.getBounds().getCentreX(), spiral.getBounds().getCentreX(), 0.01f);
+    EXPECT_NEAR (rotated.getBounds().getCentreY(), spiral.getBounds().getCentreY(), 0.01f);
+    EXPECT_NEAR (rotated.getBounds().getWidth(), spiral.getBounds().getHeight(), 0.01f);
+}
