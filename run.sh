@@ -17,4 +17,4 @@ echo "Installed $installed"
 
 mkdir -p "$VX_ROOT/out"
 xvfb-run -a "$VX_BUILD/tools/vxhost" --bundle "$installed" --out "$VX_ROOT/out/tromblet2-demo.wav" \
-    --bars 2 --bpm 120 --rate 48000 --block 512
+    --demo "$VX_ROOT/out/drum-loop.wav" --bars 2 --bpm 120 --rate 48000 --block 512

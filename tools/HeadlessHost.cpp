@@ -1,8 +1,12 @@
 // Headless host: loads a VST3 bundle the way a DAW does, optionally restores a saved state,
 // plays the transport at a tempo and writes what the plug-in renders to a WAV file.
 //
-//   vxhost --bundle <path.vst3> --out <file.wav> [--state <chunk file>] [--bars 2] [--bpm 120]
-//          [--rate 48000] [--block 512] [--settle-ms 1500]
+//   vxhost --bundle <path.vst3> --out <file.wav> [--state <chunk file>] [--demo <loop.wav>]
+//          [--bars 2] [--bpm 120] [--rate 48000] [--block 512] [--settle-ms 1500]
+//
+// --state takes the plug-in's own state chunk (an XML state wrapped as JUCE does).
+// --demo writes a generated drum loop to <loop.wav> and restores a state that plays it from slot 1.
+#include "DemoKit.h"
 #include "HostHarness.h"
 #include <iostream>
 
@@ -10,7 +14,7 @@ namespace
 {
 struct Options
 {
-    juce::File bundle, out, state;
+    juce::File bundle, out, state, demo;
     double bars = 2.0, bpm = 120.0, rate = 48000.0;
     int block = 512, settleMs = 1500;
 };
@@ -25,6 +29,7 @@ bool parse (const juce::StringArray& args, Options& o)
         if (key == "--bundle") o.bundle = path;
         else if (key == "--out") o.out = path;
         else if (key == "--state") o.state = path;
+        else if (key == "--demo") o.demo = path;
         else if (key == "--bars") o.bars = value.getDoubleValue();
         else if (key == "--bpm") o.bpm = value.getDoubleValue();
         else if (key == "--rate") o.rate = value.getDoubleValue();
@@ -47,7 +52,7 @@ int main (int argc, char* argv[])
     Options o;
     if (! parse (args, o))
     {
-        std::cerr << "usage: vxhost --bundle <path.vst3> --out <file.wav> [--state <file>] [--bars N]"
+        std::cerr << "usage: vxhost --bundle <path.vst3> --out <file.wav> [--state <file>] [--demo <loop.wav>] [--bars N]"
                      " [--bpm N] [--rate N] [--block N] [--settle-ms N]\n";
         return 2;
     }
@@ -78,7 +83,20 @@ int main (int argc, char* argv[])
             std::cerr << "cannot read state " << o.state.getFullPathName() << "\n";
             return 1;
         }
-        vxhost::restoreState (*plugin, chunk);
+        vxhost::restoreState (*plugin, vxhost::hostStateFromComponent (chunk));
+    }
+
+    if (o.demo != juce::File())
+    {
+        const auto loop = vxhost::makeDrumLoop (o.rate, o.bpm);
+        o.demo.getParentDirectory().createDirectory();
+        const auto demoState = vxhost::makeDemoState (vxhost::componentState (vxhost::saveState (*plugin)), o.demo);
+        if (! vxhost::writeWav (o.demo, loop, o.rate) || demoState.isEmpty())
+        {
+            std::cerr << "cannot prepare the demo\n";
+            return 1;
+        }
+        vxhost::restoreState (*plugin, vxhost::hostStateFromComponent (demoState));
     }
 
     // A host keeps calling the plug-in while it sits stopped; restores finish on timers meanwhile.

@@ -60,6 +60,12 @@ void pumpMessages (int milliseconds);
 juce::MemoryBlock saveState (juce::AudioPluginInstance&);
 void restoreState (juce::AudioPluginInstance&, const juce::MemoryBlock&);
 
+/** JUCE's VST3 hosting wraps the plug-in's own chunk (the component state) in an XML element
+    of its own; these take it out and put one in, so tests can see and craft what the plug-in
+    itself stores. */
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+juce::MemoryBlock hostStateFromComponent (const juce::MemoryBlock& componentState);
+
 bool writeWav (const juce::File&, const juce::AudioBuffer<float>&, double sampleRate);
 
 /** True when every sample is a finite number. */

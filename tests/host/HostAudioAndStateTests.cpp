@@ -91,3 +91,38 @@ TEST (HostState, GarbageChunkLeavesTheStateUnchanged)
     vxhost::pumpMessages (50);
     EXPECT_EQ (vxhost::saveState (*p.instance), before);
 }
+
+TEST (HostState, PluginChunkIsTheXmlStateElementWithEveryParameterAndTheTree)
+{
+    HostedPlugin p;
+    ASSERT_NE (p.instance, nullptr) << p.loadError;
+    const auto component = vxhost::componentState (vxhost::saveState (*p.instance));
+    auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "TROMBLET2FREE");
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("pluginVersion"), 1.05);
+    for (auto* id : { "Z_a", "Z_d", "I_A_a", "F_C_b", "J_A_a", "W_s10", "W_t25", "B_C_A_Q_f", "B_Z_f" })
+        EXPECT_TRUE (xml->hasAttribute (id)) << id;
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("Z_d"), 1.0);
+    EXPECT_NEAR (xml->getDoubleAttribute ("J_A_a"), 0.7, 1.0e-6);
+    ASSERT_NE (xml->getChildByName ("mastertree"), nullptr);
+}
+
+TEST (HostState, ForeignRootTagThroughTheVst3PathChangesNothing)
+{
+    HostedPlugin p;
+    ASSERT_NE (p.instance, nullptr) << p.loadError;
+    const auto before = vxhost::saveState (*p.instance);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (vxhost::componentState (before).getData(),
+                                                       (int) vxhost::componentState (before).getSize());
+    ASSERT_NE (xml, nullptr);
+    xml->setTagName ("SOMETHINGELSE");
+    xml->setAttribute ("Z_d", 0.25);
+    juce::MemoryBlock foreign;
+    juce::AudioProcessor::copyXmlToBinary (*xml, foreign);
+    vxhost::restoreState (*p.instance, vxhost::hostStateFromComponent (foreign));
+    vxhost::pumpMessages (50);
+
+    EXPECT_EQ (vxhost::componentState (vxhost::saveState (*p.instance)), vxhost::componentState (before));
+}
