@@ -89,9 +89,9 @@ void ModulatedAPF_For_Reverb::prepare (const juce::dsp::ProcessSpec& spec)
     if (spec.sampleRate != static_cast<double> (sampleRate))
     {
         sampleRate = static_cast<float> (spec.sampleRate);
-        lfoIncrement = sweepRateHz / sampleRate;
         makeDelayLine();
     }
+    lfoIncrement = sweepRateHz / juce::jmax (sampleRate, 1000.0f);
     reset();
 }
 
