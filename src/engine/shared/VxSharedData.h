@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+/** The process-wide parameter-mapping curves (addressed by index 0 to 28) and synced-rate
+    captions. Held through juce::SharedResourcePointer<SharedTable>: the first holder builds
+    it, the last one destroys it. Immutable after construction, so the audio thread and the
+    message thread read it at once without locks. */
+class SharedTable
+{
+public:
+    SharedTable();
+
+    static constexpr int numTables = 29;
+    static constexpr int numSyncedRates = 14;
+
+    /** Curve indexes, part of every caller's contract. */
+    enum Curve
+    {
+        freeRateHz = 0,          // 0.01 .. 20 Hz
+        swingDepth = 11,         // [-1, 1] -> 0 .. 1
+        loFiBitLevels = 26,
+        loFiRateHz = 27,
+        unitLevel = 28
+    };
+
+    /** Caption of a synced rate (index limited to 0..13) with "T" for type 1 (triplet) or
+        "D" for type 2 (dotted). */
+    juce::String getSyncedRateText (int rateIndex, int rateType) const;
+
+    std::array<juce::dsp::LookupTableTransform<float>, numTables> tables;
+    std::array<juce::String, numSyncedRates> syncedRateTexts;
+};
