@@ -1,0 +1,287 @@
+#include "dsp/VxCompressor.h"
+
+#include "params/VxCurves.h"
+#include <cmath>
+
+namespace
+{
+    constexpr int curvePoints = 128;
+    // 10^(dB / 20) as e^(dB * 0.05 * ln 10).
+    constexpr float ln10 = 2.3025851f;
+
+    float dbToGain (float db) noexcept
+    {
+        return db > -100.0f ? std::exp (db * 0.05f * ln10) : 0.0f;
+    }
+}
+
+//==============================================================================
+VxCompressor::VxCompressor()
+{
+    timeCurve.initialise ([] (float x) { return (float) vx::curves::pow20Curve ((double) x); },
+                          0.0f, 1.0f, (size_t) curvePoints);
+}
+
+float VxCompressor::thresholdToGain (float t) noexcept
+{
+    // -60 dB at 0, +6 dB at 1.
+    return dbToGain (66.0f * std::pow (t, 0.7f) - 60.0f);
+}
+
+void VxCompressor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = juce::jmax ((float) spec.sampleRate, minSampleRate);
+    scratch = juce::dsp::AudioBlock<float> (scratchMemory, 2, (size_t) spec.maximumBlockSize, 16);
+
+    rampSteps = (int) std::floor (rampSeconds * sampleRate);
+    for (auto* ramp : { &threshold, &attack, &release, &ratio })
+        ramp->reset (rampSteps);
+
+    reset();
+}
+
+void VxCompressor::reset()
+{
+    thresholdGain = 1.0f;
+    scratch.clear();
+
+    for (auto* ramp : { &threshold, &attack, &release, &ratio })
+        ramp->setCurrentAndTargetValue (ramp->getTargetValue());
+
+    // Ratio terms with T = 1 (gainScale = 1) until the next setParams brings the threshold back.
+    const auto r = ratioFromValue (curve (ratio.getTargetValue()));
+    ratioValue = r;
+    invRatio = 1.0f / juce::jmax (r, 1.0f);
+    gainExponent = invRatio - 1.0f;
+    gainScale = std::pow (thresholdGain, 1.0f - invRatio);
+
+    calcAtkCoef (attack.getTargetValue());
+    calcRelCoef (release.getTargetValue());
+
+    envelope = 0.0f;
+    gainState = 1.0f;
+    forceUpdate = true;
+}
+
+void VxCompressor::calcAtkCoef (float attackValue)
+{
+    const auto n = juce::jmax (1.0f, 0.001f * sampleRate * attackMs (curve (attackValue)));
+    attackCoef = vx::curves::padeExp (timeConstLog / n);
+}
+
+void VxCompressor::calcRelCoef (float releaseValue)
+{
+    const auto n = 0.001f * sampleRate * releaseMs (curve (releaseValue));
+    releaseCoef = vx::curves::padeExp (timeConstLog / n);
+    // The envelope falls four times as fast as the gain recovers.
+    envReleaseCoef = vx::curves::padeExp (4.0f * timeConstLog / n);
+}
+
+void VxCompressor::recomputeRatioTerms (float ratioSetting) noexcept
+{
+    ratioValue = ratioFromValue (curve (ratioSetting));
+    lastRatio = ratioValue;
+    invRatio = 1.0f / juce::jmax (ratioValue, 1.0f);
+    gainExponent = invRatio - 1.0f;
+    gainScale = std::pow (thresholdGain, 1.0f - invRatio);
+}
+
+void VxCompressor::calcRatioCoef (float ratioSetting)
+{
+    recomputeRatioTerms (ratioSetting);
+}
+
+bool VxCompressor::advance (Ramp& ramp, float newValue) noexcept
+{
+    const auto moved = newValue != ramp.getTargetValue() || ramp.isSmoothing();
+    ramp.setTargetValue (newValue);
+    ramp.getNextValue();
+    return moved;
+}
+
+void VxCompressor::setParams (float newThreshold, float newRatio, float newAttack, float newRelease)
+{
+    if (advance (threshold, newThreshold) || forceUpdate)
+    {
+        thresholdGain = thresholdToGain (threshold.getCurrentValue());
+        lastThresholdGain = thresholdGain;
+        advance (ratio, newRatio);
+        recomputeRatioTerms (ratio.getCurrentValue());
+    }
+    else if (advance (ratio, newRatio))
+    {
+        recomputeRatioTerms (ratio.getCurrentValue());
+    }
+
+    if (advance (attack, newAttack))
+        calcAtkCoef (attack.getCurrentValue());
+
+    if (advance (release, newRelease))
+        calcRelCoef (release.getCurrentValue());
+
+    forceUpdate = false;
+}
+
+void VxCompressor::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& out = context.getOutputBlock();
+
+    if (context.isBypassed)
+    {
+        if (context.usesSeparateInputAndOutputBlocks())
+            out.copyFrom (context.getInputBlock());
+        return;
+    }
+
+    const auto capacity = scratch.getNumSamples();
+    const auto numSamples = out.getNumSamples();
+    if (capacity == 0 || out.getNumChannels() == 0)
+        return;
+
+    // Longer blocks than prepared are taken in pieces rather than overrunning the work block.
+    float peak = 0.0f, gainMax = 0.0f;
+    for (size_t start = 0; start < numSamples; start += capacity)
+    {
+        processChunk (out.getSubBlock (start, juce::jmin (capacity, numSamples - start)));
+        peak = juce::jmax (peak, inputPeak);
+        gainMax = juce::jmax (gainMax, blockGain);
+    }
+    inputPeak = peak;
+    blockGain = gainMax;
+}
+
+void VxCompressor::processChunk (juce::dsp::AudioBlock<float> block)
+{
+    const auto n = (int) block.getNumSamples();
+    auto* detector = scratch.getChannelPointer (0);
+    auto* second = scratch.getChannelPointer (1);
+
+    // Stereo-linked detector on the larger magnitude, so a loud negative peak on one
+    // channel is seen whatever the other channel does.
+    juce::FloatVectorOperations::abs (detector, block.getChannelPointer (0), n);
+    if (block.getNumChannels() == 2)
+    {
+        juce::FloatVectorOperations::abs (second, block.getChannelPointer (1), n);
+        juce::FloatVectorOperations::max (detector, detector, second, n);
+    }
+
+    inputPeak = n > 0 ? juce::FloatVectorOperations::findMaximum (detector, n) : 0.0f;
+
+    auto detectorBlock = scratch.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
+    auto gainBlock = scratch.getSingleChannelBlock (1).getSubBlock (0, (size_t) n);
+    processLoop (block, detectorBlock, gainBlock, n);
+}
+
+void VxCompressor::processLoop (juce::dsp::AudioBlock<float>& io, juce::dsp::AudioBlock<float>& detector,
+                                juce::dsp::AudioBlock<float>& gains, int numSamples)
+{
+    const auto* d = detector.getChannelPointer (0);
+    auto* g = gains.getChannelPointer (0);
+
+    const auto t = thresholdGain, exponent = gainExponent, scale = gainScale;
+    const auto atk = attackCoef, rel = releaseCoef, envRel = envReleaseCoef;
+    auto env = envelope;
+    auto state = gainState;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = d[i];
+        env = env > x ? x + (env - x) * envRel : x;
+
+        const auto target = env > t ? std::pow (env, exponent) * scale : 1.0f;
+        state = state > target ? target + (state - target) * atk
+                               : target + (state - target) * rel;
+        g[i] = state;
+    }
+
+    envelope = env;
+    gainState = state;
+
+    blockGain = numSamples > 0 ? std::abs (juce::FloatVectorOperations::findMaximum (g, numSamples)) : 0.0f;
+
+    const auto len = (int) juce::jmin ((size_t) numSamples, io.getNumSamples());
+    for (size_t ch = 0; ch < io.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::multiply (io.getChannelPointer (ch), g, len);
+
+    if (! (envelope < -snapLevel || envelope > snapLevel))
+        envelope = 0.0f;
+}
+
+//==============================================================================
+VxCompressorFxBase::VxCompressorFxBase (CompMeter& meterToFeed, double makeupRampSeconds)
+    : meter (meterToFeed), makeupSeconds (makeupRampSeconds)
+{
+    makeup.setGainLinear (0.0f);
+    makeup.setRampDurationSeconds (0.0);
+    mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
+}
+
+void VxCompressorFxBase::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    compressor.prepare (spec);
+    makeup.prepare (spec);
+    mixer.prepare (spec);
+    meter.postLevel (0.0f);
+    makeup.setRampDurationSeconds (makeupSeconds);
+    reset();
+}
+
+void VxCompressorFxBase::reset()
+{
+    compressor.reset();
+    makeup.reset();
+    mixer.reset();
+    meter.gainReduction.store (0.0, std::memory_order_relaxed);
+    meter.clearLevels();
+}
+
+float VxCompressorFxBase::autoMakeupFactor (float ratio, float thresholdGain) noexcept
+{
+    if (ratio <= 0.0f || thresholdGain <= 0.0f)
+        return 1.0f;
+
+    const auto q = (1.0f - 1.0f / ratio) * (1.0f / thresholdGain);
+    return q >= 2.0f ? juce::jmin (20.0f, 0.5f * q) : 1.0f;
+}
+
+void VxCompressorFxBase::updateParams (const Params& p)
+{
+    updateParams (std::get<0> (p), std::get<1> (p), std::get<2> (p), std::get<3> (p),
+                  std::get<4> (p), std::get<5> (p), std::get<6> (p));
+}
+
+void VxCompressorFxBase::updateParams (float thresholdValue, float ratioSetting, float attackValue,
+                                       float releaseValue, float makeupValue, float mixValue, bool autoMakeup)
+{
+    compressor.setParams (juce::jlimit (0.00001f, 0.999999f, thresholdValue),
+                          juce::jlimit (0.00001f, 0.999999f, ratioSetting),
+                          attackValue, releaseValue);
+
+    mixer.setWetMixProportion (juce::jlimit (0.0000001f, 0.9999999f, mixValue));
+
+    const auto factor = autoMakeup ? autoMakeupFactor (compressor.getLastRatio(), compressor.getLastThresholdGain())
+                                   : 1.0f;
+    const auto m = juce::jlimit (0.00000001f, 1.0f, makeupValue);
+    makeup.setGainLinear (dbToGain (24.0f * m - 12.0f) * factor);
+}
+
+void VxCompressorFxBase::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const auto numSamples = (int) context.getOutputBlock().getNumSamples();
+
+    mixer.pushDrySamples (context.getInputBlock());
+    compressor.process (context);
+    makeup.process (context);
+    mixer.mixWetSamples (context.getOutputBlock());
+
+    // Meter hand-off: try-lock, capped list, never waits or reallocates.
+    meter.postLevel (meterLevelScale * compressor.getInputPeak());
+
+    meterCountdown -= numSamples;
+    if (meterCountdown <= 0)
+    {
+        meterCountdown += meterInterval;
+        meter.gainReduction.store (1.0 - (double) compressor.getBlockGain(), std::memory_order_relaxed);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// Umbrella header of the DSP building blocks: one include per class family.
+
+#include "dsp/VxDryWetMixer.h"
+#include "dsp/VxCompressor.h"
+#include "dsp/VxClip.h"
+#include "dsp/VxEq.h"
+#include "dsp/LofiFx.h"
+#include "dsp/VxOverDrive.h"
+#include "dsp/VxOdDist.h"
+
+// Control-rate pieces, onset detection, panner, morph filter and waveshapers.
+#include "dsp/BiPhasor.h"
+#include "dsp/OnsetDetector.h"
+#include "dsp/Scurve.h"
+#include "dsp/SinDrive.h"
+#include "dsp/VxLookupTable.h"
+#include "dsp/VxMorphSvf.h"
+#include "dsp/VxPanner.h"
+#include "dsp/VxPhasor.h"
+#include "dsp/VxSimdPhasor.h"
+#include "dsp/VxStereoPhasor.h"
+#include "dsp/VxSwinger.h"
+#include "dsp/VxWavefolder.h"
