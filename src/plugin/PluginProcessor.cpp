@@ -1,8 +1,12 @@
 #include "plugin/PluginProcessor.h"
 
+#include <cmath>
+
 Tromblet2AudioProcessor::Tromblet2AudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      VxParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
+    preparePlugin();
 }
 
 Tromblet2AudioProcessor::~Tromblet2AudioProcessor() = default;
@@ -16,8 +20,53 @@ void Tromblet2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     midi.clear();
 }
 
-void Tromblet2AudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void Tromblet2AudioProcessor::setStateInformation (const void*, int) {}
+void Tromblet2AudioProcessor::parameterChanged (const juce::String&, float) {}
+
+void Tromblet2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement state (stateRootTag);
+    state.setAttribute ("pluginVersion", getVersionFromString (pluginVersionText));
+
+    for (int i = 0; i < paramIdList.size(); ++i)
+    {
+        float value = 0.0f;
+        getValueFromValueTree (value, i);
+        state.setAttribute (paramIdList[i], (double) value);
+    }
+
+    if (masterTree.isValid())
+        if (auto treeXml = masterTree.createXml())
+            state.addChildElement (treeXml.release());
+
+    copyXmlToBinary (state, destData);
+}
+
+void Tromblet2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto state = getXmlFromBinary (data, sizeInBytes);
+
+    // A foreign or empty element leaves the current state untouched.
+    if (state == nullptr || ! state->hasTagName (stateRootTag) || state->getFirstChildElement() == nullptr)
+        return;
+
+    for (int i = 0; i < paramIdList.size(); ++i)
+    {
+        const auto& id = paramIdList[i];
+        const double value = state->hasAttribute (id) ? state->getDoubleAttribute (id)
+                                                      : (double) paramProfile.getDefVal (i);
+
+        // A damaged number must not reach the engines.
+        if (std::isfinite (value))
+            setValueToValueTree (i, (float) value);
+    }
+
+    if (auto* treeXml = state->getChildByName (masterTree.getType()))
+    {
+        const auto saved = juce::ValueTree::fromXml (*treeXml);
+        if (saved.isValid())
+            masterTree.copyPropertiesAndChildrenFrom (saved, nullptr);
+    }
+}
 
 bool Tromblet2AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "params/VxParamBase.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class Tromblet2AudioProcessor : public juce::AudioProcessor
+class Tromblet2AudioProcessor : public juce::AudioProcessor,
+                                public VxParamBase
 {
 public:
     Tromblet2AudioProcessor();
@@ -33,6 +36,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Runs on the thread that changed the parameter: the audio thread for automation.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    static constexpr const char* pluginVersionText = "1.0.5";
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tromblet2AudioProcessor)
