@@ -93,6 +93,20 @@ bool decodeFile (juce::AudioFormatManager& formats, const juce::File& file, doub
     return decodeReader (std::move (reader), hostRate, out);
 }
 
+bool readArchiveEntry (juce::ZipFile& archive, const juce::String& name, juce::MemoryBlock& out)
+{
+    const auto* entry = archive.getEntry (name, false);
+    if (entry == nullptr || entry->uncompressedSize < 0 || entry->uncompressedSize > maxEntryBytes)
+        return false;
+    std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (*entry));
+    if (stream == nullptr)
+        return false;
+    out.reset();
+    // The recorded size can lie: read no more than the limit whatever the stream delivers.
+    const auto read = stream->readIntoMemoryBlock (out, entry->uncompressedSize);
+    return read >= 0 && (juce::int64) out.getSize() <= maxEntryBytes;
+}
+
 bool decodeMemory (juce::AudioFormatManager& formats, const juce::MemoryBlock& data, double hostRate, juce::AudioBuffer<float>& out)
 {
     std::unique_ptr<juce::AudioFormatReader> reader (

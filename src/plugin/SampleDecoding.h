@@ -29,6 +29,10 @@ bool decodeReader (std::unique_ptr<juce::AudioFormatReader> reader, double hostR
 /** processSampleLoad: reads `file` with the manager's formats into `out`. */
 bool decodeFile (juce::AudioFormatManager&, const juce::File& file, double hostRate, juce::AudioBuffer<float>& out);
 
+/** Reads the archive entry named exactly `name` (case-sensitive) into `out`; false when it is
+    missing, gives no stream or is larger than any accepted sample can be. */
+bool readArchiveEntry (juce::ZipFile&, const juce::String& name, juce::MemoryBlock& out);
+
 /** Decodes audio data held in memory (a preset archive's entry). */
 bool decodeMemory (juce::AudioFormatManager&, const juce::MemoryBlock& data, double hostRate, juce::AudioBuffer<float>& out);
 } // namespace SampleDecoding

@@ -184,3 +184,25 @@ TEST (SampleDecoding, MemoryDataDecodesLikeAFile)
     EXPECT_EQ (d.out.getNumSamples(), 1234);
     EXPECT_NEAR (d.out.getSample (1, 617), 0.2f * 617 / 1234.0f, 1.0e-6f);
 }
+
+TEST (SampleDecoding, ArchiveEntriesAreFoundByExactNameAndDecoded)
+{
+    TempFolder tmp;
+    auto wav = writeWav (tmp.folder.getChildFile ("u.wav"), 48000, 2, 500, 24);
+    juce::ZipFile::Builder builder;
+    builder.addFile (wav, 9, "unit1");
+    builder.addFile (wav, 0, "Unit3");
+    juce::MemoryOutputStream zipData;
+    ASSERT_TRUE (builder.writeToStream (zipData, nullptr));
+    juce::MemoryInputStream zipStream (zipData.getData(), zipData.getDataSize(), false);
+    juce::ZipFile archive (zipStream);
+
+    juce::MemoryBlock entry;
+    ASSERT_TRUE (SampleDecoding::readArchiveEntry (archive, "unit1", entry));
+    Decoder d;
+    ASSERT_TRUE (SampleDecoding::decodeMemory (d.formats, entry, 48000, d.out));
+    EXPECT_EQ (d.out.getNumSamples(), 500);
+
+    EXPECT_FALSE (SampleDecoding::readArchiveEntry (archive, "unit3", entry)); // case differs
+    EXPECT_FALSE (SampleDecoding::readArchiveEntry (archive, "unit2", entry));
+}
