@@ -1,0 +1,674 @@
+#include "engine/StepMode_SamplerVoice.h"
+
+#include "model/MasterData.h"
+#include <cmath>
+
+namespace
+{
+constexpr int curveResonance = 21;
+constexpr int curveEndFade = 23;
+constexpr int curveRollWindow = 25;
+constexpr int curveUnitLevel = 28;
+constexpr float semitone = 0.083333f;
+constexpr double ln64 = 4.1588830833596715;
+
+float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
+float unitClamp (float v) noexcept { return juce::jlimit (0.0f, 1.0f, finiteOr (v, 0.0f)); }
+
+/** Envelope segment coefficients of a one-pole curve aimed past its target by `ratio`. */
+void segment (float seconds, double rate, float ratio, bool isAttack, float& coef, float& base) noexcept
+{
+    const double samples = (double) seconds * rate;
+    if (samples <= 0.0)
+    {
+        coef = 0.0f;
+        base = isAttack ? 1.0f + ratio : -ratio;
+        return;
+    }
+    coef = (float) std::exp (-std::log ((1.0 + ratio) / ratio) / samples);
+    base = isAttack ? (1.0f - coef) * (1.0f + ratio) : ratio * (coef - 1.0f);
+}
+} // namespace
+
+//==============================================================================
+StepMode_SamplerSound::StepMode_SamplerSound (const juce::String& n, SlotBlocks& slots, int rootNote,
+                                              double attack, double release, double maxLength, double rate)
+    : name (n), slotBlks (slots), attackSecs (attack), releaseSecs (release), sourceRate (rate),
+      maxLengthSecs (maxLength), root (rootNote)
+{
+    setSampleRate (rate);
+}
+
+void StepMode_SamplerSound::setSampleRate (double rate) noexcept
+{
+    sourceRate = rate;
+    attackSamples = juce::roundToInt (attackSecs * rate);
+    releaseSamples = juce::roundToInt (releaseSecs * rate);
+}
+
+//==============================================================================
+StepMode_SamplerVoice::StepMode_SamplerVoice (MasterData& m, int unit, int localIndex)
+    : unitIdx (juce::jlimit (0, 4, unit)), curStep (localIndex), md (m)
+{
+    noteBase = 36 + 16 * unitIdx;
+    levelSmth.setCurrentAndTargetValue (1.0f);
+    fadeGain.setCurrentAndTargetValue (1.0f);
+    pitchSmth.setCurrentAndTargetValue (1.0f);
+    rollGain.setCurrentAndTargetValue (1.0f);
+    resoSmth.setCurrentAndTargetValue (0.707f);
+}
+
+StepMode_SamplerVoice::~StepMode_SamplerVoice() { stopTimer(); }
+
+bool StepMode_SamplerVoice::canPlaySound (juce::SynthesiserSound* s)
+{
+    return dynamic_cast<StepMode_SamplerSound*> (s) != nullptr;
+}
+
+void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
+{
+    juce::SynthesiserVoice::setCurrentPlaybackSampleRate (s.sampleRate);
+    const bool changed = ((s.sampleRate != spec.sampleRate || s.maximumBlockSize != spec.maximumBlockSize) && s.sampleRate > 0.0)
+                         || s.numChannels != spec.numChannels;
+    if (! changed)
+        return;
+
+    spec = s;
+    sampleRate = s.sampleRate;
+    invSampleRate = (float) (1.0 / sampleRate);
+    holdCnt = 0;
+    envRatio = 0.5f;
+    envLevel = 0.0f;
+    envState = 0;
+    tmpBuf.setSize (2, (int) s.maximumBlockSize, false, true, false);
+    tmpBuf.clear();
+
+    const auto len = [this] (double secs) { return (int) std::floor (secs * sampleRate); };
+    levelSmth.reset (len (0.02));
+    sendDlyGain.reset (len (0.02));
+    sendRvbGain.reset (len (0.02));
+    pitchSmth.reset (len (0.0005));
+    rollGain.reset (len (0.0005));
+    resoSmth.reset (len (0.0003));
+    fadeGain.reset (len (0.007));
+    resoSmth.setCurrentAndTargetValue (0.707f);
+    levelSmth.setCurrentAndTargetValue (1.0f);
+    pitchSmth.setCurrentAndTargetValue (1.0f);
+    fadeGain.setCurrentAndTargetValue (1.0f);
+    sendDlyGain.setCurrentAndTargetValue (0.0f);
+    sendRvbGain.setCurrentAndTargetValue (0.0f);
+    rollGain.setCurrentAndTargetValue (rollGain.getTargetValue());
+
+    panner.setRule (juce::dsp::PannerRule::balanced);
+    panner.prepare (s);
+    filter.prepare ({ s.sampleRate, s.maximumBlockSize, 2 });
+    filter.setCutoffFrequency ((float) (0.45 * sampleRate));
+    filter.setResonance (0.707f);
+    filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    const float fMax = (float) juce::jmin (0.49 * sampleRate, 22000.0);
+    cutoffLut.initialise ([fMax] (float x) { return 20.0f * std::pow (fMax / 20.0f, x); }, 0.0f, 1.0f, 256);
+}
+
+void StepMode_SamplerVoice::startNote (int note, float, juce::SynthesiserSound* s, int)
+{
+    auto* sound = dynamic_cast<StepMode_SamplerSound*> (s);
+    if (sound == nullptr)
+        return;
+
+    auto& sd = md.stepModeData;
+    keyHeld = true;
+    curStep = juce::jlimit (0, 15, note - noteBase);
+    ptrnIdx = sd.playingPatternClamped();
+
+    fadeGain.setCurrentAndTargetValue (1.0f);
+    rollGain.setCurrentAndTargetValue (1.0f);
+    playPosD = 0.0;
+    playPos = 0.0f;
+    filterUpdCnt = 0;
+    ctrlLevel = ctrlChance = ctrlRevProb = ctrlTune = ctrlPan = ctrlCutoff = ctrlHold = ctrlSendDly = ctrlSendRvb = -1.0f;
+    ctrlRevMode = -1;
+    rollOn = false;
+    rollCount = 0;
+    playFxShape = 0;
+    sendDlyGain.setCurrentAndTargetValue (0.0f);
+    sendRvbGain.setCurrentAndTargetValue (0.0f);
+    random.setSeedRandomly();
+
+    const auto& rec = sd.samplerData.units[(size_t) unitIdx][(size_t) ptrnIdx];
+    const auto& slice = rec.slices[(size_t) curStep];
+    slotIdx = juce::jlimit (0, 7, (int) slice.sliceUnit);
+    const auto numFrames = (int) sound->slotBlks[(size_t) slotIdx].getNumSamples();
+    slotLen = (float) (numFrames - 1);
+
+    // Slice and range fractions from a state are clamped so that the region, and the frame
+    // after its end that the interpolating read takes, stay inside the slot. Positions are
+    // computed in double so long samples do not round past the slice.
+    const double L = juce::jmax (0.0, (double) numFrames - 1.0);
+    const double s1 = unitClamp (slice.sliceStart), s2 = unitClamp (slice.sliceEnd);
+    const double a = unitClamp (slice.rangeStart), b = unitClamp (slice.rangeEnd);
+    const double len = juce::jmax (s2 - s1, 0.0) * juce::jmax (b - a, 0.0) * L;
+    const int start = juce::jlimit (0, (int) L, (int) (L * s1 + a * len));
+    const int end = juce::jlimit (0, (int) L, (int) ((double) start + len));
+    regionEnd = end;
+    regionStart = juce::jmin (start, end);
+    regionLen = (float) juce::jmin (len, (double) (regionEnd - regionStart) + 0.999);
+    normScale = 1.0f / juce::jmax (regionLen, 10.0f);
+
+    const float d = unitClamp (rec.filterDrive);
+    driveOn = d > 0.0f;
+    if (driveOn)
+        drive.reset (20.0f * d * std::sqrt (d) + 1.0f);
+
+    isReverse = rec.reverseOn;
+    if (rec.reverseChance < 1.0f && random.nextFloat() > rec.reverseChance)
+        isReverse = false;
+
+    pitchRatio = std::pow (2.0f, (0.5f * finiteOr (rec.fineTune, 0.0f) + juce::jlimit (-24.0f, 24.0f, finiteOr (rec.tuneBase, 0.0f))) * semitone);
+    pitchSmth.setCurrentAndTargetValue (pitchRatio);
+    envSpan = 2.0f * regionLen * invSampleRate / juce::jmax (pitchRatio, 0.1f);
+
+    isSilenced = rec.mute;
+    if (! isSilenced && ! rec.solo)
+        for (int u = 0; u < 5; ++u)
+            if (u != unitIdx && sd.samplerData.units[(size_t) u][(size_t) ptrnIdx].solo)
+                isSilenced = true;
+
+    filter.reset();
+    cutoffCur = unitClamp (rec.cutoffBase);
+
+    sendDlyGain.setTargetValue (std::pow (unitClamp (rec.sendDelayBase), 1.1f));
+    sendRvbGain.setTargetValue (std::pow (unitClamp (rec.sendReverbBase), 1.1f));
+
+    needsInit = true;
+    isFresh = true;
+}
+
+void StepMode_SamplerVoice::controllerMoved (int controller, int v)
+{
+    const int j = controller - 20 - 16 * unitIdx;
+    switch (j)
+    {
+        case 0:  ctrlLevel = (float) v / 127.0f; break;
+        // The chance decision is taken once, at the trigger's first render.
+        case 1:  ctrlChance = v == 127 ? 1.0f : (float) v / 100.0f; break;
+        case 2:  ctrlRevMode = v; break;
+        case 3:  ctrlRevProb = v == 100 ? 1.0f : (float) v / 100.0f; break;
+        case 4:  rollCount = juce::jmax (0, v); break;
+        case 5:  rollType = juce::jlimit (0, 2, v - 1); break;
+        case 6:  ctrlTune = (float) v; break;
+        case 7:  ctrlPan = (float) v / 100.0f; break;
+        case 8:  ctrlCutoff = (float) v / 127.0f; break;
+        case 9:  ctrlHold = (float) v / 127.0f; break;
+        case 11: ctrlSendDly = (float) v / 127.0f; break;
+        case 12: ctrlSendRvb = (float) v / 127.0f; break;
+        default: break;
+    }
+}
+
+void StepMode_SamplerVoice::hardStop() noexcept
+{
+    clearCurrentNote();
+    isFresh = false;
+    envLevel = 0.0f;
+    envState = 0;
+    holdCnt = 0;
+    rollCount = 0;
+}
+
+void StepMode_SamplerVoice::stopNote (float, bool allowTailOff)
+{
+    // Any stop without tail-off is immediate: the framework's stop on a rate change or a slot
+    // replacement must not leave a fading voice reading the slot that is being replaced.
+    if (! allowTailOff)
+    {
+        hardStop();
+    }
+    else if (envState == 0)
+    {
+        envLevel = 0.0f;
+        holdCnt = 0;
+        clearCurrentNote();
+    }
+    else
+    {
+        fadeGain.setTargetValue (0.0f);
+    }
+    keyHeld = false;
+}
+
+void StepMode_SamplerVoice::newSampleAssigned() noexcept
+{
+    clearCurrentNote();
+    envLevel = 0.0f;
+    envState = 0;
+    holdCnt = 0;
+}
+
+void StepMode_SamplerVoice::endNote() noexcept
+{
+    clearCurrentNote();
+    envLevel = 0.0f;
+    envState = 0;
+    holdCnt = 0;
+}
+
+void StepMode_SamplerVoice::updateParams (int, int)
+{
+    auto& sd = md.stepModeData;
+    const auto& rec = sd.samplerData.units[(size_t) unitIdx][(size_t) juce::jlimit (0, 31, ptrnIdx)];
+    bool fresh = isFresh;
+
+    // 1. Chance and reverse, once per trigger.
+    if (fresh)
+    {
+        const float chance = ctrlChance >= 0.0f ? ctrlChance : finiteOr (rec.chanceBase, 1.0f);
+        if (chance <= 0.0f || (chance < 1.0f && random.nextFloat() > chance))
+        {
+            stopNote (0.0f, false);
+            fresh = false;
+        }
+        if (ctrlRevMode >= 0)
+        {
+            isReverse = false;
+            if (ctrlRevMode == 1)
+                isReverse = ctrlRevProb >= 1.0f || random.nextFloat() <= ctrlRevProb;
+        }
+    }
+
+    // 2. Pitch.
+    const float tune = ctrlTune >= 0.0f ? ctrlTune - 24.0f : juce::jlimit (-24.0f, 24.0f, finiteOr (rec.tuneBase, 0.0f));
+    const float ratio = std::pow (2.0f, (0.5f * unitClamp (rec.fineTune) + tune) * 0.08333333333f);
+    if (! fresh)
+        pitchSmth.setTargetValue (ratio);
+
+    // 3. Roll, Play FX and the trigger's pitch.
+    if (fresh)
+    {
+        if (rollCount > 0)
+        {
+            rollOn = true;
+            regionEnd = (int) (regionLen / (float) juce::jmax (rollCount + 1, 1) + (float) regionStart);
+            if (regionEnd < regionStart)
+                regionStart = regionEnd;
+            normScale = 1.0f / juce::jmax (slotLen, 10.0f);
+            const int k = juce::jmin (rollCount, 7);
+            if (rollType == 1)
+            {
+                rollFactor = rollUpTbl[(size_t) k];
+                rollGain.setCurrentAndTargetValue (0.3f * rollGain.getTargetValue());
+            }
+            else
+            {
+                rollFactor = rollType == 2 ? rollDownTbl[(size_t) k] : 1.0f;
+            }
+        }
+
+        playFxShape = 0;
+        if (rec.lanes.D.on)
+        {
+            const auto idx = (size_t) curStep;
+            // Shape numbers beyond the table set read the last table rather than past it.
+            playFxShape = juce::jlimit (0, WaveTables::numTables - 1, rec.lanes.D.stepChoices[idx] - 1);
+            const float q = rec.lanes.D.stepValues[idx];
+            if (q <= 0.0f || (q < 1.0f && random.nextFloat() >= q))
+                playFxShape = 0;
+        }
+
+        pitchSmth.setCurrentAndTargetValue (ratio);
+        envSpan = 2.0f * regionLen * invSampleRate / juce::jmax (ratio, 0.1f);
+    }
+
+    // 4. Filter.
+    cutoffTarget = unitClamp (ctrlCutoff >= 0.0f ? ctrlCutoff : rec.cutoffBase);
+    const float reso = readCurve (curveResonance, unitClamp (rec.resonance));
+    resoSmth.setTargetValue (reso);
+    if (fresh)
+    {
+        resoSmth.setCurrentAndTargetValue (reso);
+        cutoffCur = cutoffTarget;
+    }
+    switch (rec.filterType)
+    {
+        case 0: filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass); break;
+        case 1: filter.setType (juce::dsp::StateVariableTPTFilterType::bandpass); break;
+        case 2: filter.setType (juce::dsp::StateVariableTPTFilterType::highpass); break;
+        default: break;
+    }
+
+    // 5. Drive.
+    const float d = unitClamp (rec.filterDrive);
+    drive.reset (20.0f * d * std::sqrt (d) + 1.0f);
+
+    // 6. Hold length.
+    const float h = ctrlHold >= 0.0f ? ctrlHold : juce::jlimit (1.0e-7f, 0.999999f, std::pow (unitClamp (rec.hold), 0.9f));
+    const double H = (std::exp (ln64 * h) - 1.0) / 63.0 * envSpan * sampleRate;
+
+    // 7. Envelope.
+    if (envState != 0 || fresh)
+    {
+        const float A = juce::jlimit (1.0e-7f, 0.999999f, finiteOr (rec.attack, 0.0f));
+        const float D = juce::jlimit (1.0e-7f, 0.999999f, finiteOr (rec.decay, 0.5f));
+        const float S = envSpan;
+        atkTime = (float) (((std::exp (ln64 * A) - 1.0) / 63.0 * (S - 0.006) + 0.006) * 0.5);
+        decTime = (float) ((std::exp (ln64 * D) - 1.0) / 63.0 * (S - 0.005) + 0.005);
+        segment (atkTime, sampleRate, envRatio, true, atkCoef, atkBase);
+        segment (decTime, sampleRate, envRatio, false, decCoef, decBase);
+
+        if (envState == 1 && atkCoef <= 0.0f)
+            envState = holdCnt < 1 ? (decCoef > 0.0f ? 2 : 5) : 3;
+        if (envState == 3 && holdCnt < 1)
+            envState = 2;
+        if (envState == 2 && (decCoef <= 0.0f || envLevel <= 0.0f))
+            envState = 5;
+        if (envState == 5)
+        {
+            envLevel = 0.0f;
+            holdCnt = 0;
+            envState = 0;
+        }
+
+        if (fresh)
+        {
+            holdCnt = juce::jmax ((int) juce::jmin (H, 2.0e9), 4);
+            if (atkCoef > 0.0f)
+            {
+                envState = 1;
+            }
+            else
+            {
+                envLevel = 1.0f;
+                envState = 3;
+            }
+        }
+    }
+
+    // 8. Pan.
+    const float basePan = juce::jlimit (1.0e-7f, 0.999999f, finiteOr (rec.panBase, 0.5f)) * 1.999998f - 0.999999f;
+    if (fresh)
+        panner.setPan (ctrlPan >= 0.0f ? 2.0f * ctrlPan - 1.0f : basePan, false);
+    else if (ctrlPan < 0.0f)
+        panner.setPan (basePan, true);
+
+    // 9. Level.
+    float level = ctrlLevel >= 0.0f ? juce::jlimit (1.0e-7f, 0.9999999f, ctrlLevel) * 1.5f
+                                    : juce::jlimit (1.0e-7f, 1.5f, finiteOr (rec.levelBase, 1.0f));
+    if (isSilenced)
+        level = 0.0f;
+    if (fresh)
+        levelSmth.setCurrentAndTargetValue (level);
+    else
+        levelSmth.setTargetValue (level);
+
+    // 10. Sends follow the unit volume.
+    const float R = readCurve (curveUnitLevel, unitClamp (rec.unitVolume));
+    const auto send = [fresh, R] (Smoother& g, float ctrl, float base)
+    {
+        if (ctrl >= 0.0f)
+        {
+            if (fresh)
+                g.setCurrentAndTargetValue (std::pow (juce::jmax (R * ctrl, 0.0f), 1.1f));
+        }
+        else
+        {
+            g.setTargetValue (std::pow (juce::jlimit (0.0f, 0.9999999f, finiteOr (base, 0.0f)) * R, 1.1f));
+        }
+    };
+    send (sendDlyGain, ctrlSendDly, rec.sendDelayBase);
+    send (sendRvbGain, ctrlSendRvb, rec.sendReverbBase);
+
+    isFresh = false;
+}
+
+void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int startSample, int n)
+{
+    auto* sound = dynamic_cast<StepMode_SamplerSound*> (getCurrentlyPlayingSound().get());
+    if (sound == nullptr)
+    {
+        if (getCurrentlyPlayingNote() >= 0)
+            endNote();
+        if (needsInit)
+        {
+            envLevel = 0.0f;
+            envState = 0;
+            holdCnt = 0;
+            keyHeld = false;
+            rollCount = -1;
+            needsInit = false;
+        }
+        return;
+    }
+
+    const auto& blk = sound->slotBlks[(size_t) slotIdx];
+    const int numFrames = (int) blk.getNumSamples();
+    if ((int) playPosD > (int) regionLen || (! isFresh && envState == 0 && rollCount < 1)
+        || n <= 0 || numFrames <= 0 || blk.getNumChannels() == 0 || n > tmpBuf.getNumSamples())
+    {
+        endNote();
+        return;
+    }
+
+    tmpBuf.clear (0, n);
+    updateParams (startSample, n);
+    if (! isVoiceActive())
+        return;
+
+    const float* s0 = blk.getChannelPointer (0);
+    const float* s1 = blk.getNumChannels() > 1 ? blk.getChannelPointer (1) : s0;
+    const int lastFrame = numFrames - 1;
+    auto* outL = tmpBuf.getWritePointer (0);
+    auto* outR = tmpBuf.getWritePointer (1);
+    float T = cutoffTarget;
+    const auto& warp = *waveTbls;
+
+    for (int k = 0; k < n; ++k)
+    {
+        pitchRatio = pitchSmth.getNextValue();
+        float p = playPos + (float) regionStart;
+        if (std::floor (p) < 0.0f)
+            break;
+        if (playFxShape != 0)
+        {
+            const double x = juce::jlimit (0.0, 1.0, (double) playPos * (double) normScale);
+            p = (float) (warp.read (playFxShape, x) * regionLen + regionStart);
+        }
+        const int i = (int) std::floor (p);
+        const float f = juce::jmax (p - (float) i, 0.0f);
+
+        // Every read is clamped to the slot, whatever the record held.
+        int ia, ib;
+        if (isReverse)
+        {
+            const int off = i - regionStart;
+            ia = regionEnd - off;
+            ib = juce::jmax (regionEnd - off - 1, regionStart);
+        }
+        else
+        {
+            ia = i;
+            ib = i + 1;
+        }
+        ia = juce::jlimit (0, lastFrame, ia);
+        ib = juce::jlimit (0, lastFrame, ib);
+        float left = s0[ia] * (1.0f - f) + s0[ib] * f;
+        float right = s1[ia] * (1.0f - f) + s1[ib] * f;
+
+        if (--filterUpdCnt <= 0)
+        {
+            cutoffCur = cutoffCur + 0.85f * (T - cutoffCur);
+            T = juce::jlimit (0.00001f, 1.0f, cutoffCur);
+            filter.setCutoffFrequency (cutoffLut.processSample (T));
+            const float r = juce::jmin (resoSmth.getNextValue(), 0.99999f);
+            filter.setResonance (1.0f / std::sqrt (2.0f * (1.0f - r)));
+            filterUpdCnt = filterUpdateInterval;
+        }
+        left = filter.processSample (0, left);
+        right = filter.processSample (1, right);
+
+        float g = 1.0f;
+        if (! rollOn && playPos > 0.8f * regionLen)
+            g = readCurve (curveEndFade, juce::jlimit (1.0e-7f, 0.9999999f, playPos * normScale));
+        if (rollOn)
+        {
+            const float span = (float) juce::jmax (1, regionEnd - regionStart);
+            g = envState != 0 ? readCurve (curveRollWindow, juce::jlimit (1.0e-7f, 0.9999999f, playPos / span)) : 0.0f;
+        }
+
+        switch (envState)
+        {
+            case 1:
+                envLevel = envLevel * atkCoef + atkBase;
+                if (envLevel < 1.0f)
+                    g *= envLevel;
+                else
+                {
+                    envLevel = 1.0f;
+                    envState = holdCnt >= 1 ? 3 : (decCoef > 0.0f ? 2 : 5);
+                }
+                break;
+            case 3:
+                g *= envLevel;
+                if (--holdCnt < 1)
+                    envState = 2;
+                break;
+            case 2:
+                envLevel = envLevel * decCoef + decBase;
+                if (envLevel > 0.00011f)
+                    g *= envLevel;
+                else
+                {
+                    envState = 5;
+                    envLevel = 0.0f;
+                    g = 0.0f;
+                }
+                break;
+            case 5:
+                envLevel = 0.0f;
+                g = 0.0f;
+                envState = 0;
+                holdCnt = 0;
+                break;
+            default:
+                g = 0.0f;
+                break;
+        }
+        if (rollOn)
+            g *= rollGain.getNextValue();
+
+        const float total = g * fadeGain.getNextValue() * levelSmth.getNextValue();
+        outL[k] += left * total;
+        outR[k] += right * total;
+
+        playPos += pitchRatio;
+        playPosD += (double) pitchRatio;
+
+        bool ended = false;
+        if (rollOn)
+        {
+            if (playPos + (float) regionStart >= (float) regionEnd)
+            {
+                playPos = 0.0f;
+                playPosD = 0.0;
+                rollGain.setTargetValue (rollFactor * rollGain.getTargetValue());
+                if (--rollCount < 0)
+                    ended = true;
+            }
+            if (envState == 0)
+                ended = true;
+        }
+        else
+        {
+            ended = ! (envState != 0 && (int) playPos + regionStart < regionEnd && (int) playPos >= 0
+                       && fadeGain.getCurrentValue() >= stopFadeFloor);
+        }
+        if (ended)
+        {
+            endNote();
+            break;
+        }
+    }
+
+    // Pan, drive, output and sends.
+    auto& lg = panner.leftGain;
+    auto& rg = panner.rightGain;
+    if (lg.isSmoothing() || rg.isSmoothing())
+        for (int k = 0; k < n; ++k)
+        {
+            outL[k] *= lg.getNextValue();
+            outR[k] *= rg.getNextValue();
+        }
+    else
+    {
+        juce::FloatVectorOperations::multiply (outL, lg.getTargetValue(), n);
+        juce::FloatVectorOperations::multiply (outR, rg.getTargetValue(), n);
+    }
+
+    if (driveOn)
+    {
+        auto tmpBlk = juce::dsp::AudioBlock<float> (tmpBuf).getSubBlock (0, (size_t) n);
+        drive.processBlock (juce::dsp::ProcessContextReplacing<float> (tmpBlk));
+    }
+
+    const int outCh = 2 * unitIdx;
+    if (out.getNumChannels() > outCh + 1)
+    {
+        out.addFrom (outCh, startSample, tmpBuf, 0, 0, n);
+        out.addFrom (outCh + 1, startSample, tmpBuf, 1, 0, n);
+    }
+
+    if (sendBlk.getNumChannels() >= 4 && (int) sendBlk.getNumSamples() >= startSample + n)
+    {
+        const auto addSend = [&] (Smoother& gain, size_t ch)
+        {
+            float* dl = sendBlk.getChannelPointer (ch) + startSample;
+            float* dr = sendBlk.getChannelPointer (ch + 1) + startSample;
+            if (gain.isSmoothing())
+                for (int k = 0; k < n; ++k)
+                {
+                    const float gk = gain.getNextValue();
+                    dl[k] += outL[k] * gk;
+                    dr[k] += outR[k] * gk;
+                }
+            else if (gain.getTargetValue() != 0.0f)
+            {
+                juce::FloatVectorOperations::addWithMultiply (dl, outL, gain.getTargetValue(), n);
+                juce::FloatVectorOperations::addWithMultiply (dr, outR, gain.getTargetValue(), n);
+            }
+        };
+        addSend (sendDlyGain, 0);
+        addSend (sendRvbGain, 2);
+    }
+}
+
+StepMode_SamplerVoice::Snapshot StepMode_SamplerVoice::snapshot() const noexcept
+{
+    return { regionStart, regionEnd, regionLen, pitchSmth.getTargetValue(), levelSmth.getTargetValue(),
+             rollGain.getTargetValue(), fadeGain.getCurrentValue(), isReverse, rollOn, rollCount, playFxShape, envState };
+}
+
+void StepMode_SamplerVoice::timerCallback()
+{
+    dispBusy = true;
+    stopTimer();
+    const double f = std::exp (7.0030654587864625 * dispCutoff + 2.995732273553991);
+    const double Q = 7.293 * scurve->calcModDep5 (dispResonance) + 0.707;
+    constexpr double fs = 44100.0;
+    std::array<float, 6> c {};
+    if (dispFilterType == 1)
+    {
+        const double w = juce::MathConstants<double>::twoPi * f / fs, alpha = std::sin (w) / (2.0 * Q);
+        c = { (float) (std::sin (w) / 2.0), 0.0f, (float) (-std::sin (w) / 2.0), (float) (1.0 + alpha),
+              (float) (-2.0 * std::cos (w)), (float) (1.0 - alpha) };
+    }
+    else
+    {
+        const bool hp = dispFilterType == 2;
+        const double nn = hp ? std::tan (juce::MathConstants<double>::pi * f / fs) : 1.0 / std::tan (juce::MathConstants<double>::pi * f / fs);
+        const double cc = 1.0 / (nn / Q + nn * nn + 1.0);
+        c = { (float) cc, (float) (hp ? -2.0 * cc : 2.0 * cc), (float) cc, 1.0f,
+              (float) (hp ? 2.0 * cc * (nn * nn - 1.0) : 2.0 * cc * (1.0 - nn * nn)), (float) (cc * (nn * nn + 1.0 - nn / Q)) };
+    }
+    auto& sd = md.stepModeData.samplerData;
+    sd.filterCurveCoeffs[(size_t) unitIdx] = c;
+    sd.filterCurveChanged[(size_t) unitIdx].store (true);
+    dispBusy = false;
+}

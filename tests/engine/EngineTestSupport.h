@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/Tromblet2_MainEngine.h"
+#include "model/MasterData.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace enginetest
+{
+struct FakeHost : MasterDataHost
+{
+    bool isSnapSwitchHeld() const noexcept override { return true; }
+    void startSnapSwitchTimer() override {}
+    float getHostParamValue (int) const override { return 0.0f; }
+};
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+/** A data model, eight slot buffers (slot 0 a ramp s[i] = i x 1e-5 over 100001 frames, slot 1
+    a constant 0.5) and the engine. Unit A's steps play slot 0 in sixteen equal slices. */
+struct EngineRig
+{
+    FakeHost host;
+    juce::UndoManager um;
+    MasterData md { host, um };
+    std::array<juce::AudioBuffer<float>, 8> slotBufs;
+    SlotBlocks slots;
+    std::unique_ptr<Tromblet2_MainEngine> engine;
+    double ppq = 0.0;
+    double bpm = 120.0;
+    juce::AudioBuffer<float> out { 2, blockSize };
+    juce::MidiBuffer midi;
+
+    static constexpr int rampFrames = 100001;
+    static constexpr float rampSlope = 1.0e-5f;
+
+    EngineRig()
+    {
+        for (int k = 0; k < 8; ++k)
+        {
+            slotBufs[(size_t) k].setSize (2, k == 0 ? rampFrames : 48000);
+            slotBufs[(size_t) k].clear();
+        }
+        for (int i = 0; i < rampFrames; ++i)
+            for (int c = 0; c < 2; ++c)
+                slotBufs[0].setSample (c, i, (float) i * rampSlope);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (slotBufs[1].getWritePointer (c), 0.5f, 48000);
+        for (int k = 0; k < 8; ++k)
+            slots[(size_t) k] = juce::dsp::AudioBlock<float> (slotBufs[(size_t) k]);
+
+        for (int p = 0; p < 32; ++p)
+        {
+            auto& rec = unitA (p);
+            for (int s = 0; s < 16; ++s)
+                rec.slices[(size_t) s] = { 0, (float) s / 16.0f, (float) (s + 1) / 16.0f, 0.0f, 1.0f };
+        }
+        md.masterVolume = 1.0f;
+        engine = std::make_unique<Tromblet2_MainEngine> (md, slots);
+        engine->prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+        engine->getStepEngine().setSliceSourceAudioData (slots);
+        engine->getStepEngine().enableNow();
+        midi.ensureSize (8192);
+    }
+
+    StepUnitData& unitA (int p = 0) { return md.stepModeData.samplerData.units[0][(size_t) p]; }
+
+    juce::AudioPlayHead::PositionInfo position (bool playing = true) const
+    {
+        juce::AudioPlayHead::PositionInfo info;
+        info.setIsPlaying (playing);
+        info.setPpqPosition (ppq);
+        info.setBpm (bpm);
+        return info;
+    }
+
+    /** One block; the position advances while playing. */
+    void block (bool playing = true, std::optional<juce::AudioPlayHead::LoopPoints> loop = std::nullopt)
+    {
+        auto info = position (playing);
+        if (loop)
+        {
+            info.setIsLooping (true);
+            info.setLoopPoints (*loop);
+        }
+        out.clear();
+        midi.clear();
+        engine->processBlock (out, midi, juce::Optional<juce::AudioPlayHead::PositionInfo> (info));
+        if (playing)
+            ppq += blockSize * bpm / (60.0 * sampleRate);
+    }
+};
+
+struct NoteOnAt
+{
+    int64_t sample;
+    int note;
+};
+
+/** Plays `blocks` blocks from the rig's position and collects every note-on with its
+    absolute sample, plus, per block, the first sample whose tick reaches each step start. */
+inline std::vector<NoteOnAt> collectNoteOns (EngineRig& rig, int blocks, int64_t& firstSample)
+{
+    std::vector<NoteOnAt> ons;
+    for (int b = 0; b < blocks; ++b)
+    {
+        rig.block();
+        for (const auto meta : rig.midi)
+            if (meta.getMessage().isNoteOn())
+                ons.push_back ({ firstSample + meta.samplePosition, meta.getMessage().getNoteNumber() });
+        firstSample += blockSize;
+    }
+    return ons;
+}
+} // namespace enginetest
