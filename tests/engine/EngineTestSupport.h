@@ -13,7 +13,7 @@ struct FakeHost : MasterDataHost
 {
     bool isSnapSwitchHeld() const noexcept override { return true; }
     void startSnapSwitchTimer() override {}
-    float getHostParamValue (int) const override { return 0.0f; }
+    float getHostParamValue (int) override { return 0.0f; }
 };
 
 constexpr double sampleRate = 48000.0;
