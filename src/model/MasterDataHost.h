@@ -16,5 +16,5 @@ public:
     virtual void startSnapSwitchTimer() = 0;
 
     /** Message thread: the current plain value of host parameter `index` (0..94). */
-    virtual float getHostParamValue (int index) const = 0;
+    virtual float getHostParamValue (int index) = 0;
 };

@@ -7,6 +7,8 @@ Tromblet2AudioProcessor::Tromblet2AudioProcessor()
       VxParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
     preparePlugin();
+    masterData.setValueTreeToCashedVt (masterTree);
+    startTimer (snapHoldReleaseTimerId, 2000);
 }
 
 Tromblet2AudioProcessor::~Tromblet2AudioProcessor() = default;
@@ -20,7 +22,34 @@ void Tromblet2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     midi.clear();
 }
 
-void Tromblet2AudioProcessor::parameterChanged (const juce::String&, float) {}
+void Tromblet2AudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    masterData.setParamVal (parameterID, newValue);
+}
+
+float Tromblet2AudioProcessor::getHostParamValue (int index)
+{
+    float value = 0.0f;
+    getValueFromValueTree (value, index);
+    return value;
+}
+
+void Tromblet2AudioProcessor::stepModeSnapChanged (int, int) {}
+
+void Tromblet2AudioProcessor::timerCallback (int timerID)
+{
+    if (timerID == snapSwitchTimerId)
+    {
+        stopTimer (timerID);
+        const auto& sm = masterData.stepModeData;
+        stepModeSnapChanged (sm.bank * 8 + sm.pattern, sm.previousPattern);
+    }
+    else if (timerID == snapHoldReleaseTimerId)
+    {
+        stopTimer (timerID);
+        snapSwitchHold = false;
+    }
+}
 
 void Tromblet2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -49,6 +78,8 @@ void Tromblet2AudioProcessor::setStateInformation (const void* data, int sizeInB
     if (state == nullptr || ! state->hasTagName (stateRootTag) || state->getFirstChildElement() == nullptr)
         return;
 
+    snapSwitchHold = true;
+
     for (int i = 0; i < paramIdList.size(); ++i)
     {
         const auto& id = paramIdList[i];
@@ -66,6 +97,12 @@ void Tromblet2AudioProcessor::setStateInformation (const void* data, int sizeInB
         if (saved.isValid())
             masterTree.copyPropertiesAndChildrenFrom (saved, nullptr);
     }
+
+    masterData.gridSeqData.startTimer (0, 100);
+    masterData.gridSeqData.startTimer (1, 200);
+    masterData.recallVariousSettingStates();
+    masterData.startTimer (MasterData::stepRecallTimer, 10);
+    startTimer (snapHoldReleaseTimerId, 100);
 }
 
 bool Tromblet2AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/VxData.h"
 #include "params/VxParamBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class Tromblet2AudioProcessor : public juce::AudioProcessor,
-                                public VxParamBase
+                                public VxParamBase,
+                                public MasterDataHost
 {
 public:
     Tromblet2AudioProcessor();
@@ -41,6 +43,24 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     static constexpr const char* pluginVersionText = "1.0.5";
+
+    void timerCallback (int timerID) override;
+
+    // Data model hooks.
+    bool isSnapSwitchHeld() const noexcept override { return snapSwitchHold.load(); }
+    void startSnapSwitchTimer() override { startTimer (snapSwitchTimerId, 5); }
+    float getHostParamValue (int index) override;
+
+    /** Switches the live step pattern from snapshot oldIndex to newIndex (0..31). */
+    void stepModeSnapChanged (int newIndex, int oldIndex);
+
+    static constexpr int snapSwitchTimerId = 9;
+    static constexpr int snapHoldReleaseTimerId = 10;
+
+    // Built before preparePlugin pushes the parameter defaults into it.
+    MasterData masterData { *this, undoManager };
+    // While set, bank or pattern changes do not switch the live step pattern (start-up, loads).
+    std::atomic<bool> snapSwitchHold { true };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tromblet2AudioProcessor)

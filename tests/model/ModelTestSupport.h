@@ -10,7 +10,7 @@ struct FakeModelHost : MasterDataHost
 {
     bool isSnapSwitchHeld() const noexcept override { return held.load(); }
     void startSnapSwitchTimer() override { ++snapSwitchStarts; }
-    float getHostParamValue (int index) const override { return params[(size_t) index]; }
+    float getHostParamValue (int index) override { return params[(size_t) index]; }
 
     std::atomic<bool> held { false };
     int snapSwitchStarts = 0;
