@@ -50,6 +50,8 @@ void DattoroDiffuser::reset()
     lowPass.reset();
     for (auto& ap : allpasses)
         ap.reset();
+    // Old input still waiting in the pre-delay would sound after a transport start.
+    preDelayLine.reset();
     // Keeps the accepted setting: the setter ignores a repeated value, so a reset to 0
     // would leave the pre-delay at 0 until the knob moved.
     const auto keep = hasPreDelayParam ? preDelayTargetSamples (preDelayParam) : 0.0f;

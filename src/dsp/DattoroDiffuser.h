@@ -16,7 +16,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** In place on one or two channels; never looks at the bypass flag. */
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
-    /** Clears the signal; the pre-delay stays at the last accepted setting. */
+    /** Clears the signal, pre-delay line included; the pre-delay stays at the last accepted setting. */
     void reset() override;
 
     /** Pre-delay 0..1 -> 0..0.5 s along (20^x - 1) / 19. */

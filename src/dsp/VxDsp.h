@@ -23,3 +23,12 @@
 #include "dsp/VxStereoPhasor.h"
 #include "dsp/VxSwinger.h"
 #include "dsp/VxWavefolder.h"
+
+// Reverb, modulated delays, ducking and reverse playback of the send buses.
+#include "dsp/DattoroDiffuser.h"
+#include "dsp/DattoroTank.h"
+#include "dsp/VxChorus.h"
+#include "dsp/VxDucker_Engine.h"
+#include "dsp/VxReverbAllpass.h"
+#include "dsp/VxReverse.h"
+#include "dsp/VxSendFxMapping.h"

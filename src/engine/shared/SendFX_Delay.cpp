@@ -1,0 +1,312 @@
+#include "engine/shared/SendFX_Delay.h"
+
+#include "dsp/VxSendFxMapping.h"
+#include "model/MasterData.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double filterRampSeconds = 0.001;
+    constexpr double modDepthRampSeconds = 0.02;
+    constexpr double fadeRampSeconds = 0.01;
+    constexpr float glideCutoffHz = 0.35f;
+    constexpr float loopLowPassStartHz = 12000.0f;
+    constexpr int lineHeadroom = 128;
+    constexpr int lineGuard = 16;
+
+    int steps (double rate, double seconds) { return (int) std::floor (rate * seconds); }
+}
+
+SendFX_Delay::SendFX_Delay (MasterData& d, bool isStepMode)
+    : stepMode (isStepMode), data (d)
+{
+    foldCurve.initialise ([] (float x) { return (0.5f - std::abs (std::sin (juce::MathConstants<float>::pi * x))) * 2.0f; },
+                          0.0f, 1.0f, 128);
+    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    timeGlide.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    highPass.reset();
+    lowPass.reset();
+    timeGlide.reset();
+}
+
+const SendFxSettings& SendFX_Delay::settings() const noexcept
+{
+    return stepMode ? data.stepModeData.sendFx : data.gridSendFx;
+}
+
+float SendFX_Delay::minutesPerBeat() const noexcept
+{
+    const auto mpb = data.hostBpmRecip;
+    return std::isfinite (mpb) && mpb > 0.0f ? mpb : 1.0f / 120.0f;
+}
+
+void SendFX_Delay::bpmChanged()
+{
+    const auto lineTime = (maxDelay - 1.0f) / (samplesPerMs * 1000.0f);
+    maxTime = juce::jlimit (minMaxTime, juce::jmax (minMaxTime, lineTime),
+                            maxTimeBeatsFactor * minutesPerBeat());
+}
+
+void SendFX_Delay::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    const auto rate = (float) spec.sampleRate;
+    const auto maxBlock = (size_t) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
+    lowPassMax = juce::jmin (0.49f * rate, VxSendFxMapping::delayLowPassMaxHz);
+    lowPassMin = juce::jmin (lowPassMin, lowPassMax);
+    samplesPerMs = 0.001f * rate;
+
+    timeBlock = juce::dsp::AudioBlock<float> (timeStorage, 2, maxBlock);
+    timeBlock.clear();
+    modBuffer.setSize (2, (int) maxBlock, false, false, true);
+
+    // The line is sized here only: a reset on the audio thread must never reallocate.
+    const auto n = juce::jmax (2048, juce::roundToInt (rate * lineSeconds));
+    maxDelay = (float) (n - lineGuard);
+
+    const juce::dsp::ProcessSpec stereo { spec.sampleRate, (juce::uint32) maxBlock, 2 };
+    reverse.prepare (stereo);
+    ducker.prepare (stereo);
+    lfo.prepare (stereo);
+    timeGlide.prepare (stereo);
+    timeGlide.setCutoffFrequency ((double) glideCutoffHz);
+    delayLine.prepare (stereo);
+    delayLine.setMaximumDelayInSamples (n + lineHeadroom);
+    highPass.prepare (stereo);
+    lowPass.prepare (stereo);
+    drive.prepare (stereo);
+    highPass.setCutoffFrequency (highPassMin);
+    lowPass.setCutoffFrequency (juce::jmin (loopLowPassStartHz, lowPassMax));
+
+    bpmChanged();
+
+    feedback.reset (steps (spec.sampleRate, filterRampSeconds));
+    highPassPos.reset (steps (spec.sampleRate, filterRampSeconds));
+    lowPassPos.reset (steps (spec.sampleRate, filterRampSeconds));
+    modDepth.reset (steps (spec.sampleRate, modDepthRampSeconds));
+    inputFade.reset (steps (spec.sampleRate, fadeRampSeconds));
+}
+
+void SendFX_Delay::reset()
+{
+    delayLine.reset();
+    highPass.reset();
+    lowPass.reset();
+    drive.reset();
+    feedbackState[0] = feedbackState[1] = 0.0f;
+    ducker.reset();
+    reverse.reset();
+    lfo.reset();
+    timeBlock.clear();
+    bpmChanged();
+}
+
+void SendFX_Delay::updateDuckerParams()
+{
+    const auto& s = settings();
+    ducker.setSens (s.delayDuckSens);
+    ducker.setRelease (s.delayDuckRelease);
+}
+
+void SendFX_Delay::updateDelayTime (int numSamples)
+{
+    const auto& s = settings();
+    bpmChanged();
+
+    double t;
+    if (s.delaySync)
+    {
+        const auto k = (size_t) juce::jlimit (0, 7, (int) s.delaySyncTime);
+        const auto type = s.delayClockType == 1 || s.delayClockType == 2 ? (size_t) s.delayClockType : 0;
+        t = (double) (syncBeatFactors[k] * minutesPerBeat()) * (double) syncTypeFactors[type];
+    }
+    else
+    {
+        t = VxSendFxMapping::delayFreeTimeSeconds ((double) s.delayTime);
+    }
+
+    float left;
+    if (! (t >= (double) VxSendFxMapping::minDelaySeconds))
+        left = VxSendFxMapping::minDelaySeconds;
+    else
+        left = juce::jmin ((float) t, maxTime);
+    leftMs = 1000.0f * left;
+
+    const auto right = juce::jmin (VxSendFxMapping::delayRightFactor (s.delayLrOffset) * left, maxTime);
+    timeLeft = left;
+    timeRight = right;
+
+    const auto n = juce::jmin (numSamples, (int) timeBlock.getNumSamples());
+    juce::FloatVectorOperations::fill (timeBlock.getChannelPointer (0), leftMs, n);
+    juce::FloatVectorOperations::fill (timeBlock.getChannelPointer (1), 1000.0f * right, n);
+    firstBlock = firstUpdate;
+}
+
+void SendFX_Delay::updateParams (int numSamples)
+{
+    const auto& s = settings();
+    inputFade.setTargetValue (1.0f);
+    updateDelayTime (numSamples);
+    pingPong = s.delayPingPong;
+    feedback.setTargetValue (VxSendFxMapping::delayFeedbackGain (s.delayFeedback));
+
+    using VxSendFxMapping::clampTo;
+    highPassPos.setTargetValue (clampTo (s.delayHighpass, VxSendFxMapping::filterPosMin, VxSendFxMapping::filterPosMax));
+    lowPassPos.setTargetValue (clampTo (s.delayLowpass, VxSendFxMapping::filterPosMin, VxSendFxMapping::filterPosMax));
+    if (highPassPos.isSmoothing() || firstUpdate)
+        highPass.setCutoffFrequency (VxSendFxMapping::delayHighPassHz (highPassPos.getNextValue()));
+    if (lowPassPos.isSmoothing() || firstUpdate)
+        lowPass.setCutoffFrequency (VxSendFxMapping::delayLowPassHz (lowPassPos.getNextValue(), lowPassMax));
+
+    drive.setDrive (clampTo (s.delayDrive, 0.000001f, 1.0f));
+    lfo.setFrequency ((float) VxSendFxMapping::delayModRateHz ((double) s.delayModRate));
+    modDepth.setTargetValue (0.5f * s.delayModDepth);
+    firstUpdate = false;
+}
+
+void SendFX_Delay::processBlock (juce::dsp::AudioBlock<float>& send, juce::dsp::AudioBlock<float>& dry)
+{
+    runBus (send, &dry, true, false);
+}
+
+void SendFX_Delay::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& block = context.getOutputBlock();
+    runBus (block, nullptr, false, context.isBypassed);
+}
+
+void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp::AudioBlock<float>* duckSource,
+                           bool fadeIn, bool bypassDrive)
+{
+    const auto numChannels = juce::jmin<size_t> (2, sendIn.getNumChannels());
+    const auto n = (int) juce::jmin (sendIn.getNumSamples(), timeBlock.getNumSamples());
+    if (numChannels == 0 || n <= 0)
+        return;
+    auto send = sendIn.getSubsetChannelBlock (0, numChannels).getSubBlock (0, (size_t) n);
+
+    updateParams (n);
+    const auto& s = settings();
+
+    if (fadeIn && (inputFade.isSmoothing() || inputFade.getCurrentValue() != 1.0f))
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto g = inputFade.getNextValue();
+            for (size_t c = 0; c < numChannels; ++c)
+                send.getChannelPointer (c)[i] *= g;
+        }
+    }
+
+    const auto usePingPong = pingPong && numChannels > 1;
+    const auto g = feedback.getNextValue();
+
+    const auto ducking = s.delayDuckSens > 0.0f;
+    if (ducking)
+    {
+        updateDuckerParams();
+        ducker.pushSourceSamples (duckSource != nullptr ? juce::dsp::AudioBlock<const float> (*duckSource)
+                                                        : juce::dsp::AudioBlock<const float> (send));
+    }
+
+    // Modulation: fold the LFO ramp into 1 .. -1 .. 1 and scale by the depth.
+    juce::dsp::AudioBlock<float> modBlock (modBuffer);
+    lfo.process (modBlock, n);
+    auto* m0 = modBuffer.getWritePointer (0);
+    auto* m1 = modBuffer.getWritePointer (1);
+    for (int i = 0; i < n; ++i)
+    {
+        m0[i] = foldCurve.processSample (m0[i]);
+        m1[i] = foldCurve.processSample (m1[i]);
+    }
+    if (modDepth.isSmoothing())
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto dep = modDepth.getNextValue();
+            m0[i] *= dep;
+            m1[i] *= dep;
+        }
+    }
+    else
+    {
+        juce::FloatVectorOperations::multiply (m0, modDepth.getCurrentValue(), n);
+        juce::FloatVectorOperations::multiply (m1, modDepth.getCurrentValue(), n);
+    }
+
+    // Time glide (about 0.45 s), skipped on the very first block.
+    if (firstBlock)
+    {
+        timeGlide.reset ((double) leftMs);
+    }
+    else
+    {
+        for (size_t c = 0; c < 2; ++c)
+        {
+            auto* t = timeBlock.getChannelPointer (c);
+            for (int i = 0; i < n; ++i)
+                t[i] = (float) timeGlide.processSample ((int) c, (double) t[i]);
+        }
+        timeGlide.snapToZero();
+    }
+
+    // Delay in samples: the modulation only lengthens the delay, by up to 15 D ms.
+    const auto depthTarget = modDepth.getTargetValue();
+    for (size_t c = 0; c < 2; ++c)
+    {
+        auto* m = modBuffer.getWritePointer ((int) c);
+        const auto* t = timeBlock.getChannelPointer (c);
+        for (int i = 0; i < n; ++i)
+            m[i] = juce::jmin (maxDelay, juce::jmax ((m[i] + depthTarget) * modRangeMs + t[i], 1.0f) * samplesPerMs);
+    }
+
+    if (usePingPong)
+    {
+        auto* left = send.getChannelPointer (0);
+        auto* right = send.getChannelPointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            delayLine.pushSample (0, pingPongSumGain * (left[i] + right[i]) - feedbackState[1]);
+            auto y0 = delayLine.popSample (0, m0[i]);
+            y0 = lowPass.processSample (0, highPass.processSample (0, y0));
+            left[i] = y0;
+            feedbackState[0] = y0;
+
+            delayLine.pushSample (1, y0);
+            auto y1 = delayLine.popSample (1, m1[i]);
+            y1 = lowPass.processSample (1, highPass.processSample (1, y1));
+            right[i] = y1;
+            feedbackState[1] = std::tanh (g * y1);
+        }
+    }
+    else
+    {
+        for (size_t c = 0; c < numChannels; ++c)
+        {
+            auto* x = send.getChannelPointer (c);
+            const auto* d = modBuffer.getReadPointer ((int) c);
+            const auto ch = (int) c;
+            auto fb = feedbackState[c];
+            for (int i = 0; i < n; ++i)
+            {
+                delayLine.pushSample (ch, x[i] - fb);
+                auto y = delayLine.popSample (ch, d[i]);
+                y = lowPass.processSample (ch, highPass.processSample (ch, y));
+                x[i] = y;
+                fb = std::tanh (g * y);
+            }
+            feedbackState[c] = fb;
+        }
+    }
+    highPass.snapToZero();
+    lowPass.snapToZero();
+
+    if (! bypassDrive)
+        drive.processBlk (send);
+
+    if (ducking)
+        ducker.processBlock (send);
+    else
+        ducker.reset();
+}

@@ -1,0 +1,144 @@
+#include "engine/shared/SendFX_Reverb.h"
+
+#include "dsp/VxSendFxMapping.h"
+#include "model/MasterData.h"
+
+#include <cmath>
+
+namespace
+{
+    float clampSetting (float x) { return VxSendFxMapping::clampTo (x, SendFX_Reverb::settingMin, SendFX_Reverb::settingMax); }
+    int steps (double rate, double seconds) { return (int) std::floor (rate * seconds); }
+}
+
+SendFX_Reverb::SendFX_Reverb (MasterData& d, bool isStepMode)
+    : stepMode (isStepMode), data (d)
+{
+    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    outputGain.setGainLinear (1.0f);
+    chorus.setFeedback (0.0f);
+    chorus.setStereo (1.0f);
+    chorus.setMix (1.0f);
+    chorus.setRate (3.0f);
+    chorus.setDepth (0.7f);
+}
+
+const SendFxSettings& SendFX_Reverb::settings() const noexcept
+{
+    return stepMode ? data.stepModeData.sendFx : data.gridSendFx;
+}
+
+void SendFX_Reverb::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    const juce::dsp::ProcessSpec stereo { spec.sampleRate, juce::jmax<juce::uint32> (1, spec.maximumBlockSize), 2 };
+    highPass.prepare (stereo);
+    lowPass.prepare (stereo);
+    diffuser.prepare (stereo);
+    tank.prepare (stereo);
+
+    outputGain.prepare (stereo);
+    outputGain.setRampDurationSeconds (gainRampSeconds);
+    chorus.prepare (stereo);
+    ducker.prepare (stereo);
+    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+
+    lowPassMax = juce::jmin (0.49f * (float) spec.sampleRate, VxSendFxMapping::reverbLowPassMaxHz);
+    // Both filters start from their positions, not from a constructed cutoff.
+    highPass.setCutoffFrequency (VxSendFxMapping::reverbHighPassHz (highPassPos.getCurrentValue()));
+    lowPass.setCutoffFrequency (VxSendFxMapping::reverbLowPassHz (lowPassPos.getCurrentValue(), lowPassMax));
+    reset();
+}
+
+void SendFX_Reverb::reset()
+{
+    highPassPos.reset (steps (spec.sampleRate, filterRampSeconds));
+    lowPassPos.reset (steps (spec.sampleRate, filterRampSeconds));
+    chorus.reset();
+    highPass.reset();
+    lowPass.reset();
+    diffuser.reset();
+    tank.reset();
+    outputGain.reset();
+    ducker.reset();
+}
+
+void SendFX_Reverb::updateParams (int)
+{
+    const auto& s = settings();
+    diffuser.setPreDelay (clampSetting (s.reverbPreDelay));
+    tank.setDamp (clampSetting (s.reverbDamp));
+    tank.setDecay (clampSetting (s.reverbDecay));
+
+    const auto hp = clampSetting (s.reverbHighpass);
+    if (hp != highPassPos.getTargetValue() || highPassPos.isSmoothing())
+    {
+        highPassPos.setTargetValue (hp);
+        highPass.setCutoffFrequency (VxSendFxMapping::reverbHighPassHz (highPassPos.getNextValue()));
+    }
+    const auto lp = clampSetting (s.reverbLowpass);
+    if (lp != lowPassPos.getTargetValue() || lowPassPos.isSmoothing())
+    {
+        lowPassPos.setTargetValue (lp);
+        lowPass.setCutoffFrequency (VxSendFxMapping::reverbLowPassHz (lowPassPos.getNextValue(), lowPassMax));
+    }
+
+    outputGain.setGainLinear (std::exp (VxSendFxMapping::reverbGainDb (s.reverbGain) * 0.05f * 2.3025851f));
+
+    const auto rate = (float) VxSendFxMapping::reverbModRateHz ((double) s.reverbModRate);
+    chorus.setRate (rate);
+    const auto depth = VxSendFxMapping::clampTo (s.reverbModDepth, 0.0f, 1.0f);
+    chorus.setMix (juce::jmin (depth, chorusMixCeiling));
+    tank.setModRateDep (rate, depth);
+}
+
+void SendFX_Reverb::process (const juce::dsp::ProcessContextReplacing<float>&)
+{
+    updateParams();
+}
+
+void SendFX_Reverb::processBlock (juce::dsp::AudioBlock<float>& sendIn, juce::dsp::AudioBlock<float>& dry)
+{
+    const auto n = (int) juce::jmin<size_t> (sendIn.getNumSamples(), juce::jmax<juce::uint32> (1, spec.maximumBlockSize));
+    if (sendIn.getNumChannels() < 2 || n <= 0)
+        return;
+    auto send = sendIn.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+
+    updateParams (n);
+    const auto& s = settings();
+    const auto ducking = s.reverbDuckSens > 0.0f;
+    if (ducking)
+        ducker.pushSourceSamples (dry);
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        auto* x = send.getChannelPointer (c);
+        const auto ch = (int) c;
+        for (int i = 0; i < n; ++i)
+            x[i] = lowPass.processSample (ch, highPass.processSample (ch, x[i]));
+    }
+    highPass.snapToZero();
+    lowPass.snapToZero();
+
+    juce::dsp::ProcessContextReplacing<float> context (send);
+    diffuser.process (context);
+    chorus.process (context);
+    tank.process (context);
+    outputGain.process (context);
+
+    if (ducking)
+    {
+        // The curve of this block was built with the values of the last one.
+        ducker.setSens (s.reverbDuckSens);
+        ducker.setRelease (s.reverbDuckRelease);
+        ducker.processBlock (send);
+        duckerActive = true;
+    }
+    else if (duckerActive)
+    {
+        ducker.reset();
+        duckerActive = false;
+    }
+}

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "dsp/VxChorus.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+    constexpr int maxBlock = 256;
+
+    template <typename Fx>
+    void runStereo (Fx& fx, std::vector<float>& l, std::vector<float>& r)
+    {
+        for (size_t s = 0; s < l.size(); s += maxBlock)
+        {
+            const auto n = std::min<size_t> (maxBlock, l.size() - s);
+            float* ch[] = { l.data() + s, r.data() + s };
+            juce::dsp::AudioBlock<float> block (ch, 2, n);
+            fx.process (juce::dsp::ProcessContextReplacing<float> (block));
+        }
+    }
+
+    std::vector<float> noise (size_t n, int seed)
+    {
+        juce::Random rng (seed);
+        std::vector<float> v (n);
+        for (auto& x : v)
+            x = rng.nextFloat() * 2.0f - 1.0f;
+        return v;
+    }
+}
+
+TEST (VxChorus, SetterMappings)
+{
+    VxChorus c;
+    c.setMix (1.0f);
+    EXPECT_FLOAT_EQ (c.getMix(), 0.5f);
+    c.setMix (-2.0f);
+    EXPECT_FLOAT_EQ (c.getMix(), 0.0f);
+    c.setCentreDelay (0.2f);
+    EXPECT_FLOAT_EQ (c.getCentreDelayMs(), 1.0f);
+    c.setCentreDelay (500.0f);
+    EXPECT_FLOAT_EQ (c.getCentreDelayMs(), 100.0f);
+    c.setFeedback (1.0f);
+    EXPECT_FLOAT_EQ (c.getFeedback(), 0.9f);
+    c.setDepth (0.0f);
+    EXPECT_FLOAT_EQ (c.getDepth(), 0.01f);
+    c.setLpFreq (1.0f);   // before prepare the top is 8 kHz
+    EXPECT_NEAR (c.getLowPassCutoff(), 8000.0f, 0.5f);
+    c.setHpFreq (1.0f);
+    EXPECT_NEAR (c.getHighPassCutoff(), 1000.0f, 0.5f);
+}
+
+TEST (VxChorus, ZeroMixPassesTheInput)
+{
+    VxChorus c;
+    c.setMix (0.0f);
+    c.prepare ({ 48000.0, maxBlock, 2 });
+    auto l = noise (4800, 1), r = noise (4800, 2);
+    const auto l0 = l, r0 = r;
+    runStereo (c, l, r);
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        ASSERT_NEAR (l[i], l0[i], 1e-6f) << i;
+        ASSERT_NEAR (r[i], r0[i], 1e-6f) << i;
+    }
+}
+
+// Feedback 0, minimal depth: the wet path is 1.3 (0.15 x + 1.15 x[t - 7 ms]).
+TEST (VxChorus, DelayedCopyAtTheCentreDelay)
+{
+    const double rate = 48000.0;
+    VxChorus c;
+    c.setFeedback (0.0f);
+    c.setDepth (0.0f);
+    c.setMix (1.0f);
+    c.setStereo (0.0f);
+    c.prepare ({ rate, maxBlock, 2 });
+
+    std::vector<float> l (4800, 0.0f), r (4800, 0.0f);
+    const size_t t0 = 1000;
+    l[t0] = r[t0] = 1.0f;
+    runStereo (c, l, r);
+
+    const auto expectedDelay = 7.0 * rate / 1000.0;   // 336 samples, swing within 0.05 ms
+    double echo = 0;
+    for (size_t i = t0 + 330; i < t0 + 342; ++i)
+        echo += l[i];
+    EXPECT_NEAR (echo, std::sqrt (0.5) * 1.3 * 1.15, 0.03);
+    // dry plus the (tone-filtered) direct part of the wet path
+    EXPECT_GT (l[t0], std::sqrt (0.5) + 0.1);
+    EXPECT_LT (l[t0], std::sqrt (0.5) * (1.0 + 1.3 * 0.15) + 1e-4);
+    for (size_t i = t0 + 10; i < t0 + (size_t) expectedDelay - 6; ++i)
+        ASSERT_NEAR (l[i], 0.0f, 0.01f) << i;
+    for (size_t i = 0; i < l.size(); ++i)
+        ASSERT_EQ (l[i], r[i]);   // no stereo offset: both channels alike
+}
+
+TEST (VxChorus, StereoOffsetMakesEqualChannelsDiffer)
+{
+    VxChorus c;
+    c.setFeedback (0.0f);
+    c.setStereo (1.0f);
+    c.setMix (1.0f);
+    c.setRate (3.0f);
+    c.setDepth (0.7f);
+    c.prepare ({ 44100.0, maxBlock, 2 });
+    EXPECT_FLOAT_EQ (c.getStereoOffset(), 0.5f);
+    auto l = noise (44100, 3);
+    auto r = l;
+    runStereo (c, l, r);
+    double diff = 0;
+    for (size_t i = 22050; i < l.size(); ++i)
+        diff += std::abs (l[i] - r[i]);
+    EXPECT_GT (diff / 22050.0, 0.05);
+}
+
+TEST (VxFlanger, FullFeedbackStaysBoundedAndShapesAreRangeTested)
+{
+    VxFlanger f;
+    f.setWaveIndex (0);
+    f.setFeedback (1.0f);
+    EXPECT_NEAR (f.getFeedback(), 0.93f, 1e-5f);
+    f.setMix (1.0f);
+    f.setDepth (1.0f);
+    f.setRate (0.5f);
+    f.prepare ({ 44100.0, maxBlock, 2 });
+    std::vector<float> l (44100 * 2, 0.5f), r (44100 * 2, -0.5f);
+    runStereo (f, l, r);
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        ASSERT_TRUE (std::isfinite (l[i]));
+        ASSERT_LT (std::abs (l[i]), 4.0f);
+    }
+
+    f.setWaveIndex (2);
+    std::vector<float> a (16, 0.0f), b (16, 0.0f);
+    EXPECT_THROW (runStereo (f, a, b), std::out_of_range);
+}
+
+TEST (VxFlanger, StereoSettingWaitsForTheNextUpdate)
+{
+    VxFlanger f;
+    f.prepare ({ 44100.0, maxBlock, 2 });
+    const auto before = f.getStereoOffset();
+    f.setStereo (1.0f);
+    EXPECT_EQ (f.getStereoOffset(), before);
+    for (int i = 0; i < 8; ++i)
+        f.setRate (1.0f);
+    EXPECT_FLOAT_EQ (f.getStereoOffset(), 1.0f);
+    EXPECT_LE (f.getLowPassCutoff(), 14000.0f);
+
+    VxFlanger low;
+    low.prepare ({ 22050.0, maxBlock, 2 });
+    EXPECT_LT (low.getLowPassCutoff(), 11025.0f);
+}
+
+TEST (ChorusFlanger, FiniteUnderNoiseAtEveryRate)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        VxChorus c;
+        c.setCentreDelay (100.0f);   // longer than the line at high rates: cut to the line
+        c.setFeedback (1.0f);
+        c.setMix (1.0f);
+        c.setDepth (1.0f);
+        c.prepare ({ rate, maxBlock, 2 });
+        VxFlanger f;
+        f.setFeedback (1.0f);
+        f.setMix (1.0f);
+        f.prepare ({ rate, maxBlock, 2 });
+
+        auto l = noise ((size_t) rate / 2, 5), r = noise ((size_t) rate / 2, 6);
+        auto l2 = l, r2 = r;
+        runStereo (c, l, r);
+        runStereo (f, l2, r2);
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            ASSERT_TRUE (std::isfinite (l[i]) && std::isfinite (r[i])) << rate;
+            ASSERT_TRUE (std::isfinite (l2[i]) && std::isfinite (r2[i])) << rate;
+        }
+        // A one-channel block runs on LFO channel 0 alone.
+        std::vector<float> mono = noise (maxBlock, 9);
+        float* ch[] = { mono.data() };
+        juce::dsp::AudioBlock<float> block (ch, 1, mono.size());
+        c.process (juce::dsp::ProcessContextReplacing<float> (block));
+        for (auto v : mono)
+            ASSERT_TRUE (std::isfinite (v));
+    }
+}
