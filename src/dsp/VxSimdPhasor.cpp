@@ -5,7 +5,8 @@
 
 namespace
 {
-    inline float fmod1 (float x) noexcept   { return std::fmod (x, 1.0f); }
+    // Remainder of division by 1 with the sign of x, as fmod gives it; the difference is exact.
+    inline float fmod1 (float x) noexcept { return x - std::trunc (x); }
     inline float wrap1 (float x) noexcept   { return x > 1.0f ? x - 1.0f : x; }
 }
 

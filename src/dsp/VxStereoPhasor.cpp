@@ -10,7 +10,8 @@ namespace
     // One subtraction per lane only wraps increments up to a quarter cycle.
     constexpr float maxGroupedIncrement = 0.25f;
 
-    inline float fmod1 (float x) noexcept { return std::fmod (x, 1.0f); }
+    // Remainder of division by 1 with the sign of x, as fmod gives it; the difference is exact.
+    inline float fmod1 (float x) noexcept { return x - std::trunc (x); }
 
     float limitedRate (double specRate) noexcept
     {
