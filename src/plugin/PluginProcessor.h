@@ -1,18 +1,31 @@
 #pragma once
 
+#include "dsp/OnsetDetector.h"
+#include "engine/Tromblet2_MainEngine.h"
+#include "gui/shell/MyAudioThumbnail.h"
 #include "model/VxData.h"
 #include "params/VxParamBase.h"
+#include "plugin/PluginSettingState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+/** The plug-in instance a host creates: identity, buses, the audio callback, sample slots and
+    their loading, previews, the host state chunk and the step-pattern operations.
+
+    Slot storage: the eight slot buffers are owned here and replaced only on the message thread
+    under `newSampLock`, which also covers re-pointing the engines at them. The audio thread
+    only ever try-locks it around its processing, so it never waits, and no storage is freed
+    while an engine can still read it. */
 class Tromblet2AudioProcessor : public juce::AudioProcessor,
                                 public VxParamBase,
+                                public PluginSettingState,
                                 public MasterDataHost
 {
 public:
     Tromblet2AudioProcessor();
     ~Tromblet2AudioProcessor() override;
 
+    //==============================================================================
     const juce::String getName() const override { return "Tromblet2 free"; }
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
@@ -24,6 +37,7 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
 
+    // The editor is not part of this build: hosts show their generic parameter view.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
 
@@ -41,27 +55,135 @@ public:
 
     // Runs on the thread that changed the parameter: the audio thread for automation.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-
-    static constexpr const char* pluginVersionText = "1.0.5";
-
     void timerCallback (int timerID) override;
 
+    //==============================================================================
     // Data model hooks.
-    bool isSnapSwitchHeld() const noexcept override { return snapSwitchHold.load(); }
+    bool isSnapSwitchHeld() const noexcept override { return stateLoading.load(); }
     void startSnapSwitchTimer() override { startTimer (snapSwitchTimerId, 5); }
     float getHostParamValue (int index) override;
 
-    /** Switches the live step pattern from snapshot oldIndex to newIndex (0..31). */
-    void stepModeSnapChanged (int newIndex, int oldIndex);
+    //==============================================================================
+    // Samples and previews (message thread).
+    void loadSampleFile (const juce::File& file, int slot, bool ignored, bool detectSlices);
+    bool processSampleLoad (const juce::File& file, juce::AudioBuffer<float>& buffer);
+    bool copySourceBuffer (int slot, juce::AudioBuffer<float>& buffer, double& sampleRate);
+    void loadAllSlicerSample();
+    void setSrcBlockToEngine();
+    void previewFile (const juce::File& file, bool start);
+    void previewSlice (int slot, juce::Range<float> region);
+    void triggerGridTrack (int track);
 
-    static constexpr int snapSwitchTimerId = 9;
-    static constexpr int snapHoldReleaseTimerId = 10;
+    //==============================================================================
+    // State (message thread).
+    void saveStateToXML (juce::XmlElement& element, const juce::String& ignored, bool samplesEmbedded,
+                         const juce::File& sampleFile, bool forPreset);
+    juce::XmlElement getXmlStateForSaveingPreset (const juce::String& ignored, bool samplesEmbedded,
+                                                  const juce::File& sampleFile, bool forPreset);
+    void loadStateFromXML (const juce::XmlElement* element, bool ignored, const juce::String& name);
+
+    //==============================================================================
+    // Step-pattern operations (message thread).
+    void stepModeSnapChanged (int newIndex, int oldIndex);
+    void clearSTMPtrn (int pattern);
+    void stepCopyPasteSnapshot (int src, int dst);
+    void stepModeStepNudge (int unit, int direction);
+    void clearStepSliceLane (int unit, const std::array<bool, 16>& locks);
+
+    bool getModSrcPolarity (int sourceIndex, int track) const;
+
+    //==============================================================================
+    static constexpr const char* pluginVersionText = "1.0.5";
+    static constexpr int numSlots = 8;
+    static constexpr int numReloadedSlots = 3;
+    static constexpr int initialSlotFrames = 512;
+    /** A state chunk larger than this is not a state: don't parse it. */
+    static constexpr int maxStateBytes = 16 * 1024 * 1024;
+
+    enum TimerIds
+    {
+        idleTimerId = 1,
+        slotReloadTimerId = 2,
+        modRefreshTimerId = 4,
+        modRefreshStartTimerId = 5,
+        relinkWhenIdleTimerId = 7,
+        relinkTimerId = 8,
+        snapSwitchTimerId = 9,
+        loadingDoneTimerId = 10,
+        startupTimerId = 11,
+        editorReadyTimerId = 13,
+        rateChangeReloadTimerId = 14
+    };
 
     // Built before preparePlugin pushes the parameter defaults into it.
     MasterData masterData { *this, undoManager };
-    // While set, bank or pattern changes do not switch the live step pattern (start-up, loads).
-    std::atomic<bool> snapSwitchHold { true };
+
+    std::atomic<bool> isFirstStateLoad { true };
+    /** Start-up or a state load in progress: bank or pattern changes don't switch the live
+        step pattern meanwhile. */
+    std::atomic<bool> stateLoading { true };
+    /** Slots were just replaced: silent until the engines are re-pointed at them. */
+    std::atomic<bool> slotsReplacing { false };
+    /** A state was loaded and its samples are not reloaded yet: silent. */
+    std::atomic<bool> stateLoadedWaitingSlots { false };
+    std::atomic<bool> startupDone { false };
+
+    juce::dsp::ProcessSpec spec { 0.0, 128, 2 };
+    juce::AudioFormatManager formatManager;
+    juce::OwnedArray<juce::AudioThumbnailCache> thumbnailCaches;
+    juce::OwnedArray<MyAudioThumbnail> thumbnails;
+    SlotBlocks srcBlks;
+    juce::CriticalSection newSampLock;
+
+    int gridCopySrc = -1, stepCopySrc = -1;
+    int nudgeUnit = 0;
+    juce::Value lastBrwsPath, modRefreshToggle;
+    juce::String defaultBrwsPath;
+    bool samplesInPreset = false;
+    juce::File sampContainerFile;
+
+    std::unique_ptr<Tromblet2_MainEngine> mainEngine;
 
 private:
+    struct Preview;
+    void processChunk (juce::AudioBuffer<float>&, const juce::Optional<juce::AudioPlayHead::PositionInfo>&);
+    void mixPreviews (juce::AudioBuffer<float>&, int numSamples);
+    void applyOutputFadeAndClip (juce::AudioBuffer<float>&, int numSamples);
+
+    /** Puts decoded audio into slot k, stopping its voices and re-pointing the engines. */
+    void installSlot (int slot, juce::AudioBuffer<float>&& audio);
+    void silenceSlot (int slot);
+    void relinkLocked();
+    void resetThumbnail (int slot, const juce::AudioBuffer<float>* audio);
+    void writeSlicePoints (int slot, const juce::AudioBuffer<float>& audio, bool rx2);
+    void loadSlotFromArchive (juce::ZipFile&, int slot);
+    void loadSlotFromItsFile (int slot);
+
+    juce::ValueTree stepModeTree();
+    juce::ValueTree stepPatternTree (int pattern, int current, bool create);
+    void postToEditor (int command);
+
+    VxOnsetDetector onsetDetector;
+    VxOnsetDetector2 onsetDetector2;
+    std::array<std::unique_ptr<juce::AudioBuffer<float>>, numSlots> slotStorage;
+    /** Which snapshot's content the live "stepmodetree" holds, so quick successive bank and
+        pattern changes save into the pattern that was actually left. */
+    int liveSnapshot = 0;
+    bool anySampleLoaded = false;
+
+    std::unique_ptr<Preview> preview;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade;
+    /** Set by a state load: the audio thread restarts the fade-in when it resumes. */
+    std::atomic<bool> fadeInRequested { false };
+
+    // Note queue, fed on the message thread and drained by the audio callback.
+    juce::AbstractFifo noteFifo { 64 };
+    std::array<int, 64> noteFifoData {};
+    juce::MidiBuffer localMidi;
+
+    // The audio thread counts its blocks; timer 7 relinks once they pause for 10 ms.
+    std::atomic<uint32_t> blockCounter { 0 };
+    uint32_t blockCounterSeen = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tromblet2AudioProcessor)
 };
