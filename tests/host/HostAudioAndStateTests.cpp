@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, HostSilence,
                           ::testing::Values (RateAndBlock { 44100.0, 1 }, RateAndBlock { 44100.0, 512 },
                                              RateAndBlock { 48000.0, 7 }, RateAndBlock { 48000.0, 64 },
                                              RateAndBlock { 48000.0, 4096 }, RateAndBlock { 96000.0, 128 },
-                                             RateAndBlock { 96000.0, 4096 }));
+                                             RateAndBlock { 96000.0, 4096 }),
+                          [] (const auto& info)
+                          { return "rate" + std::to_string ((int) info.param.sampleRate) + "_block" + std::to_string (info.param.blockSize); });
 
 TEST (HostState, SavedParametersRestoreIntoAFreshInstance)
 {
