@@ -5,7 +5,7 @@ DattoroDiffuser::DattoroDiffuser()
 {
     for (size_t i = 0; i < allpasses.size(); ++i)
         allpasses[i].setGain (allpassGains[i]);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    lowPass.setType (VxTptOnePole<float>::Type::lowpass);
     lowPass.setCutoffFrequency (lowPassHz);
     preDelay.reset (0);
     preDelay.setCurrentAndTargetValue (0.0f);
@@ -19,10 +19,9 @@ void DattoroDiffuser::prepare (const juce::dsp::ProcessSpec& spec)
         ap.prepare (mono);
 
     sampleRate = static_cast<float> (spec.sampleRate);
-    preDelayLine.prepare (mono);
-    preDelayLine.setMaximumDelayInSamples (juce::jmax (4, static_cast<int> (preDelayCapacitySeconds * sampleRate)));
+    preDelayLine.setup (1, juce::jmax (4, static_cast<int> (preDelayCapacitySeconds * sampleRate)));
 
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    lowPass.setType (VxTptOnePole<float>::Type::lowpass);
     // Keeps the cutoff below Nyquist at low rates.
     lowPass.setCutoffFrequency (juce::jmin (lowPassHz, 0.49f * sampleRate));
 
@@ -85,11 +84,11 @@ void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& 
 
     if (! preDelay.isSmoothing())
     {
-        preDelayLine.setDelay (preDelay.getTargetValue());
+        const auto d = preDelay.getTargetValue();
         for (int i = 0; i < n; ++i)
         {
             preDelayLine.pushSample (0, x[i]);
-            x[i] = preDelayLine.popSample (0);
+            x[i] = preDelayLine.popSample (0, d);
         }
     }
     else
@@ -97,13 +96,11 @@ void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& 
         for (int i = 0; i < n; ++i)
         {
             preDelayLine.pushSample (0, x[i]);
-            preDelayLine.setDelay (preDelay.getNextValue());
-            x[i] = preDelayLine.popSample (0);
+            x[i] = preDelayLine.popSample (0, preDelay.getNextValue());
         }
     }
 
-    for (int i = 0; i < n; ++i)
-        x[i] = lowPass.processSample (0, x[i]);
+    lowPass.processChannel (x, n, 0);
     lowPass.snapToZero();
 
     for (auto& ap : allpasses)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/VxTptOnePole.h"
 #include "dsp/VxReverbAllpass.h"
 
 #include <array>
@@ -41,8 +42,8 @@ private:
     float preDelayTargetSamples (float x) const;
 
     std::array<APF_For_Reverb, 4> allpasses;
-    juce::dsp::FirstOrderTPTFilter<float> lowPass;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> preDelayLine;
+    VxTptOnePole<float> lowPass;
+    VxFracDelayLine preDelayLine;
     float sampleRate = 44100.0f;
     float preDelayParam = 0.01f;
     bool hasPreDelayParam = false;

@@ -33,7 +33,7 @@ DattoroTank::DattoroTank()
     for (auto* ap : { &modApL, &modApR })
         ap->makeDelayLine();
 
-    damping.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    damping.setType (VxTptOnePole<float>::Type::lowpass);
     lfoShape.initialise ([] (float x) { return std::abs (std::cos (juce::MathConstants<float>::pi * x)); }, 0.0f, 1.0f, 128);
 
     decay.reset (rampSteps (referenceRate, rateRampSeconds));
@@ -207,6 +207,7 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
     auto* left = block.getChannelPointer (0);
     auto* right = block.getChannelPointer (1);
     auto fbL = feedbackL, fbR = feedbackR;
+    auto dampStateL = damping.getState (0), dampStateR = damping.getState (1);
 
     for (int i = 0; i < n; ++i)
     {
@@ -220,8 +221,8 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
         const auto dR2 = delayR.read (tapsR[2]), dR3 = delayR.read (tapsR[3]);
         delayR.write (aR);
 
-        const auto pL = damping.processSample (0, dL0);
-        const auto pR = damping.processSample (1, dR0);
+        const auto pL = damping.step (dampStateL, dL0);
+        const auto pR = damping.step (dampStateR, dR0);
 
         const auto bL = apL.processSample (gd * pL);
         const auto bR = apR.processSample (gd * pR);
@@ -242,6 +243,8 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
         right[i] = outputGain * (dL1 + dL2 - dR3 - eR1 + eL2);
     }
 
+    damping.setState (0, dampStateL);
+    damping.setState (1, dampStateR);
     feedbackL = std::abs (fbL) <= 1.0e-8f ? 0.0f : fbL;
     feedbackR = std::abs (fbR) <= 1.0e-8f ? 0.0f : fbR;
     damping.snapToZero();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/VxTptOnePole.h"
 #include "dsp/VxReverbAllpass.h"
 #include "dsp/VxSimdPhasor.h"
 
@@ -54,7 +55,7 @@ private:
     ModulatedAPF_For_Reverb modApL, modApR;
     VxNoFbMtapDelay delayL, delayR;
     VxModMtapDelay modDelayL, modDelayR;
-    juce::dsp::FirstOrderTPTFilter<float> damping;
+    VxTptOnePole<float> damping;
     float feedbackR = 0.0f, feedbackL = 0.0f;
     juce::dsp::LookupTableTransform<float> lfoShape;
     VxSimdPhasor lfoL, lfoR;

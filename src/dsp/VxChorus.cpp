@@ -23,7 +23,7 @@ namespace
         {
             auto* p = buffer.getWritePointer (j);
             for (int i = 0; i < n; ++i)
-                p[i] = shape.processSample (p[i]);
+                p[i] = shape.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, p[i]));
         }
 
         auto* m0 = buffer.getWritePointer (0);
@@ -65,8 +65,8 @@ VxChorus::VxChorus()
     feedbackRamps.resize (1);
     feedbackState.resize (1, 0.0f);
     mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    lowPass.setType (VxTptOnePole<float>::Type::lowpass);
+    highPass.setType (VxTptOnePole<float>::Type::highpass);
 }
 
 void VxChorus::setRate (float hz)      { rate = hz; update(); }
@@ -108,7 +108,7 @@ void VxChorus::prepare (const juce::dsp::ProcessSpec& spec)
     lowPass.prepare (spec);
     lowPass.setCutoffFrequency (maxLowPassFreq);
 
-    delayLine.prepare (spec);
+    delayLine.setup ((int) juce::jmax<juce::uint32> (1, spec.numChannels), delayCapacity);
     mixer.prepare (spec);
 
     feedbackRamps.resize (spec.numChannels);
@@ -153,9 +153,8 @@ void VxChorus::process (const juce::dsp::ProcessContextReplacing<float>& context
     auto wet = block.getSubsetChannelBlock (0, (size_t) numChannels).getSubBlock (0, (size_t) n);
     mixer.pushDrySamples (wet);
 
-    juce::dsp::ProcessContextReplacing<float> wetContext (wet);
-    highPass.process (wetContext);
-    lowPass.process (wetContext);
+    float* wetChannels[] = { wet.getChannelPointer (0), wet.getChannelPointer ((size_t) (numChannels - 1)) };
+    VxTptOnePole<float>::processCascade (highPass, lowPass, wetChannels, numChannels, n);
 
     juce::dsp::AudioBlock<float> lfoBlock (lfoBuffer);
     lfo.process (lfoBlock, n);
@@ -191,8 +190,8 @@ VxFlanger::VxFlanger()
     feedbackRamps.resize (1);
     feedbackState.resize (1, 0.0f);
     mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    highPass.setType (VxTptOnePole<float>::Type::highpass);
+    lowPass.setType (VxTptOnePole<float>::Type::lowpass);
 }
 
 void VxFlanger::setRate (float hz)      { rate = hz; update(); }
@@ -227,8 +226,7 @@ void VxFlanger::prepare (const juce::dsp::ProcessSpec& spec)
     // Below 28.6 kHz the fixed 14 kHz would not be below Nyquist.
     lowPass.setCutoffFrequency (juce::jmin (14000.0f, 0.49f * (float) sampleRate));
 
-    delayLine.prepare (spec);
-    delayLine.setMaximumDelayInSamples (juce::jmax (64, (int) (0.3 * sampleRate)));
+    delayLine.setup ((int) juce::jmax<juce::uint32> (1, spec.numChannels), juce::jmax (64, (int) (0.3 * sampleRate)));
     mixer.prepare (spec);
 
     feedbackRamps.resize (spec.numChannels);
@@ -292,7 +290,7 @@ void VxFlanger::process (const juce::dsp::ProcessContextReplacing<float>& contex
             y = highPass.processSample (j, y);
             y = lowPass.processSample (j, y);
             x[i] = y;
-            fb = std::tanh (y * fbRamp.getNextValue());
+            fb = vxFastTanh (y * fbRamp.getNextValue());
         }
         feedbackState[(size_t) j] = fb;
     }

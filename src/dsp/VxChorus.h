@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/VxTptOnePole.h"
 #include "dsp/VxStereoPhasor.h"
 
 #include <array>
@@ -48,14 +49,14 @@ private:
     void update();
 
     juce::dsp::LookupTableTransform<float> lfoShape;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { delayCapacity };
+    VxFracDelayLine delayLine;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 2> centreDelay;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> depthRamp;
     std::vector<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>> feedbackRamps;
     juce::dsp::DryWetMixer<float> mixer;
     std::vector<float> feedbackState;
     juce::AudioBuffer<float> lfoBuffer;
-    juce::dsp::FirstOrderTPTFilter<float> lowPass, highPass;
+    VxTptOnePole<float> lowPass, highPass;
     VxStereoPhasor lfo;
     double sampleRate = 44100.0;
     float maxLowPassFreq = 8000.0f;
@@ -106,14 +107,14 @@ private:
     void update();
 
     std::array<juce::dsp::LookupTableTransform<float>, 2> lfoShapes;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { 5000 };
+    VxFracDelayLine delayLine;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 2> centreDelay;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> depthRamp, stereoRamp;
     std::vector<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>> feedbackRamps;
     juce::dsp::DryWetMixer<float> mixer;
     std::vector<float> feedbackState;
     juce::AudioBuffer<float> lfoBuffer;
-    juce::dsp::FirstOrderTPTFilter<float> highPass, lowPass;
+    VxTptOnePole<float> highPass, lowPass;
     VxStereoPhasor lfo;
     double sampleRate = 44100.0;
     float samplesPerMs = 44.1f;

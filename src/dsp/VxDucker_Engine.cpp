@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 VxDucker_Engine::VxDucker_Engine()
 {
-    levelFollower.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::RMS);
     expCurve.initialise ([] (float x) { return (std::pow (20.0f, x) - 1.0f) / 19.0f; }, 0.0f, 1.0f, 128);
     sensCurve.initialise ([] (float x) { return std::pow (x, 1.3f); }, 0.0f, 1.0f, 128);
 }
@@ -13,7 +16,7 @@ VxDucker_Engine::VxDucker_Engine()
 void VxDucker_Engine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
-    levelFollower.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
+    levelFollower.prepare (spec.sampleRate);
     levelFollower.setAttackTime (defaultAttackMs);
     levelFollower.setReleaseTime (defaultReleaseMs);
 
@@ -40,6 +43,12 @@ float VxDucker_Engine::logScale (float x)
 void VxDucker_Engine::setAttack (float x)
 {
     levelFollower.setAttackTime (3.0f + 26.157894f * (std::exp (4.0f * x) - 1.0f));
+}
+
+float VxDucker_Engine::LevelFollower::coefficient (float ms) const
+{
+    return ms < 1.0e-3f ? 0.0f
+                        : (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate / (double) ms);
 }
 
 double VxDucker_Engine::releaseMs (float x)
@@ -73,10 +82,25 @@ void VxDucker_Engine::pushSourceSamples (juce::dsp::AudioBlock<const float> sour
         juce::FloatVectorOperations::clear (gain, n);
     }
 
-    juce::FloatVectorOperations::abs (gain, gain, n);
+    // Rectified, squared, followed with attack or release, square-rooted: an RMS level.
+    juce::FloatVectorOperations::multiply (gain, gain, n);
+    auto y = levelFollower.state;
+    const auto atk = levelFollower.attackCoef, rel = levelFollower.releaseCoef;
     for (int i = 0; i < n; ++i)
-        gain[i] = levelFollower.processSample (0, gain[i]);
+    {
+        const auto x = gain[i];
+        y = x + (x > y ? atk : rel) * (y - x);
+        gain[i] = y;
+    }
+    levelFollower.state = y;
     levelFollower.snapToZero();
+    int i = 0;
+   #if defined (__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (gain + i, _mm_sqrt_ps (_mm_loadu_ps (gain + i)));
+   #endif
+    for (; i < n; ++i)
+        gain[i] = std::sqrt (gain[i]);
 
     juce::FloatVectorOperations::multiply (gain, sensitivity, n);
     juce::FloatVectorOperations::clip (gain, gain, 0.0f, 1.0f, n);

@@ -41,7 +41,24 @@ public:
 private:
     juce::dsp::ProcessSpec spec { 44100.0, 0, 0 };
     float sensitivity = 0.0f;
-    juce::dsp::BallisticsFilter<float> levelFollower;
+    /** RMS level follower with the ballistics of juce::dsp::BallisticsFilter (attack and
+        release coefficients e^(-2 pi 1000 / (ms * rate))), stepped inline in the block loop. */
+    struct LevelFollower
+    {
+        void prepare (double rate) { sampleRate = rate > 0.0 ? rate : 44100.0; update(); reset(); }
+        void setAttackTime (float ms) { attackMs = ms; update(); }
+        void setReleaseTime (float ms) { releaseMs = ms; update(); }
+        void reset() { state = 0.0f; }
+        void snapToZero() { if (std::abs (state) < 1.0e-8f) state = 0.0f; }
+        float coefficient (float ms) const;
+        void update() { attackCoef = coefficient (attackMs); releaseCoef = coefficient (releaseMs); }
+
+        double sampleRate = 44100.0;
+        float attackMs = 1.0f, releaseMs = 100.0f;
+        float attackCoef = 0.0f, releaseCoef = 0.0f;
+        float state = 0.0f;
+    };
+    LevelFollower levelFollower;
     juce::dsp::LookupTableTransform<float> expCurve;   // kept for the switchable engines' mapping
     juce::dsp::LookupTableTransform<float> sensCurve;
     juce::HeapBlock<char> gainStorage;

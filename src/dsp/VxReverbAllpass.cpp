@@ -127,6 +127,6 @@ void VxNoFbMtapDelay::setLength (int newLength)
 {
     lineLength = juce::jmax (1, newLength);
     lineSize = lineLength + 1;
-    line.assign (static_cast<size_t> (lineSize), 0.0f);
+    line.assign (static_cast<size_t> (2 * lineSize), 0.0f);
     writePos = 0;
 }

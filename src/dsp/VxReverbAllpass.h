@@ -141,27 +141,27 @@ public:
     int getLength() const noexcept { return lineLength; }
     std::array<int, 4> taps;
 
+    /** The sample written `samplesOld` (1 .. length + 1) samples ago. */
     inline float read (int samplesOld) const noexcept
     {
-        auto idx = writePos - samplesOld;
-        if (idx < 0)
-            idx += lineSize;
-        return line[static_cast<size_t> (idx)];
+        // Every sample is stored twice, a line apart, so no read needs a wrap.
+        return line[static_cast<size_t> (writePos + lineSize - samplesOld)];
     }
 
-    /** Fractional read q samples back, interpolated in double precision. */
+    /** Fractional read q samples back, interpolated linearly. */
     inline float readFrac (float q) const noexcept
     {
         const auto i = static_cast<int> (q);
-        const auto f = static_cast<double> (q - static_cast<float> (i));
-        const auto a = static_cast<double> (read (i));
-        const auto b = static_cast<double> (read (i + 1));
-        return static_cast<float> (a + f * (b - a));
+        const auto f = q - static_cast<float> (i);
+        const auto* p = line.data() + (writePos + lineSize - i);
+        const auto a = p[0];
+        return a + f * (p[-1] - a);
     }
 
     inline void write (float x) noexcept
     {
         line[static_cast<size_t> (writePos)] = x;
+        line[static_cast<size_t> (writePos + lineSize)] = x;
         if (++writePos >= lineSize)
             writePos = 0;
     }

@@ -14,6 +14,7 @@ namespace
     constexpr float loopLowPassStartHz = 12000.0f;
     constexpr int lineHeadroom = 128;
     constexpr int lineGuard = 16;
+    constexpr double glideSettledMs = 1.0e-6;
 
     int steps (double rate, double seconds) { return (int) std::floor (rate * seconds); }
 }
@@ -23,9 +24,9 @@ SendFX_Delay::SendFX_Delay (MasterData& d, bool isStepMode)
 {
     foldCurve.initialise ([] (float x) { return (0.5f - std::abs (std::sin (juce::MathConstants<float>::pi * x))) * 2.0f; },
                           0.0f, 1.0f, 128);
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    timeGlide.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    highPass.setType (VxTptOnePole<float>::Type::highpass);
+    lowPass.setType (VxTptOnePole<float>::Type::lowpass);
+    timeGlide.setType (VxTptOnePole<double>::Type::lowpass);
     highPass.reset();
     lowPass.reset();
     timeGlide.reset();
@@ -72,8 +73,7 @@ void SendFX_Delay::prepare (const juce::dsp::ProcessSpec& newSpec)
     lfo.prepare (stereo);
     timeGlide.prepare (stereo);
     timeGlide.setCutoffFrequency ((double) glideCutoffHz);
-    delayLine.prepare (stereo);
-    delayLine.setMaximumDelayInSamples (n + lineHeadroom);
+    delayLine.setup (2, n + lineHeadroom);
     highPass.prepare (stereo);
     lowPass.prepare (stereo);
     drive.prepare (stereo);
@@ -245,10 +245,16 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         for (size_t c = 0; c < 2; ++c)
         {
             auto* t = timeBlock.getChannelPointer (c);
+            // A settled glide would only return the target: skip the per-sample work.
+            const auto target = (double) t[0];
+            if (std::abs (timeGlide.getState (c) - target) <= glideSettledMs)
+            {
+                timeGlide.setState (c, target);
+                continue;
+            }
             for (int i = 0; i < n; ++i)
                 t[i] = (float) timeGlide.processSample ((int) c, (double) t[i]);
         }
-        timeGlide.snapToZero();
     }
 
     // Delay in samples: the modulation only lengthens the delay, by up to 15 D ms.
@@ -261,44 +267,65 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
             m[i] = juce::jmin (maxDelay, juce::jmax ((m[i] + depthTarget) * modRangeMs + t[i], 1.0f) * samplesPerMs);
     }
 
+    // Filter states live in registers for the loop; both channels' chains overlap.
+    auto hp0 = highPass.getState (0), hp1 = highPass.getState (1);
+    auto lp0 = lowPass.getState (0), lp1 = lowPass.getState (1);
     if (usePingPong)
     {
         auto* left = send.getChannelPointer (0);
         auto* right = send.getChannelPointer (1);
+        auto fb1 = feedbackState[1];
+        auto y0 = feedbackState[0];
         for (int i = 0; i < n; ++i)
         {
-            delayLine.pushSample (0, pingPongSumGain * (left[i] + right[i]) - feedbackState[1]);
-            auto y0 = delayLine.popSample (0, m0[i]);
-            y0 = lowPass.processSample (0, highPass.processSample (0, y0));
+            delayLine.pushSample (0, pingPongSumGain * (left[i] + right[i]) - fb1);
+            y0 = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
             left[i] = y0;
-            feedbackState[0] = y0;
 
             delayLine.pushSample (1, y0);
-            auto y1 = delayLine.popSample (1, m1[i]);
-            y1 = lowPass.processSample (1, highPass.processSample (1, y1));
+            const auto y1 = lowPass.step (lp1, highPass.step (hp1, delayLine.popSample (1, m1[i])));
             right[i] = y1;
-            feedbackState[1] = std::tanh (g * y1);
+            fb1 = vxFastTanh (g * y1);
         }
+        feedbackState[0] = y0;
+        feedbackState[1] = fb1;
+    }
+    else if (numChannels == 2)
+    {
+        auto* left = send.getChannelPointer (0);
+        auto* right = send.getChannelPointer (1);
+        auto fb0 = feedbackState[0], fb1 = feedbackState[1];
+        for (int i = 0; i < n; ++i)
+        {
+            delayLine.pushSample (0, left[i] - fb0);
+            delayLine.pushSample (1, right[i] - fb1);
+            const auto y0 = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
+            const auto y1 = lowPass.step (lp1, highPass.step (hp1, delayLine.popSample (1, m1[i])));
+            left[i] = y0;
+            right[i] = y1;
+            fb0 = vxFastTanh (g * y0);
+            fb1 = vxFastTanh (g * y1);
+        }
+        feedbackState[0] = fb0;
+        feedbackState[1] = fb1;
     }
     else
     {
-        for (size_t c = 0; c < numChannels; ++c)
+        auto* x = send.getChannelPointer (0);
+        auto fb = feedbackState[0];
+        for (int i = 0; i < n; ++i)
         {
-            auto* x = send.getChannelPointer (c);
-            const auto* d = modBuffer.getReadPointer ((int) c);
-            const auto ch = (int) c;
-            auto fb = feedbackState[c];
-            for (int i = 0; i < n; ++i)
-            {
-                delayLine.pushSample (ch, x[i] - fb);
-                auto y = delayLine.popSample (ch, d[i]);
-                y = lowPass.processSample (ch, highPass.processSample (ch, y));
-                x[i] = y;
-                fb = std::tanh (g * y);
-            }
-            feedbackState[c] = fb;
+            delayLine.pushSample (0, x[i] - fb);
+            const auto y = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
+            x[i] = y;
+            fb = vxFastTanh (g * y);
         }
+        feedbackState[0] = fb;
     }
+    highPass.setState (0, hp0);
+    highPass.setState (1, hp1);
+    lowPass.setState (0, lp0);
+    lowPass.setState (1, lp1);
     highPass.snapToZero();
     lowPass.snapToZero();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/VxDucker_Engine.h"
+#include "dsp/VxTptOnePole.h"
 #include "dsp/VxOverDrive.h"
 #include "dsp/VxReverse.h"
 #include "dsp/VxStereoPhasor.h"
@@ -72,12 +73,12 @@ private:
     float timeLeft = 0.0f, timeRight = 0.0f;
     float leftMs = 30.0f;
     // Double precision: a 0.35 Hz one-pole in float stalls short of its target.
-    juce::dsp::FirstOrderTPTFilter<double> timeGlide;
+    VxTptOnePole<double> timeGlide;
     bool pingPong = false;
     juce::AudioBuffer<float> modBuffer;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine { 0 };
+    VxFracDelayLine delayLine;
     VxOverDrive drive;
-    juce::dsp::FirstOrderTPTFilter<float> highPass, lowPass;
+    VxTptOnePole<float> highPass, lowPass;
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     Ramp feedback { 0.0f }, highPassPos { 0.0f }, lowPassPos { 0.0f }, modDepth { 0.0f }, inputFade { 0.0f };
     VxDucker_Engine ducker;

@@ -14,8 +14,8 @@ namespace
 SendFX_Reverb::SendFX_Reverb (MasterData& d, bool isStepMode)
     : stepMode (isStepMode), data (d)
 {
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    highPass.setType (VxTptOnePole<float>::Type::highpass);
+    lowPass.setType (VxTptOnePole<float>::Type::lowpass);
     outputGain.setGainLinear (1.0f);
     chorus.setFeedback (0.0f);
     chorus.setStereo (1.0f);
@@ -42,8 +42,8 @@ void SendFX_Reverb::prepare (const juce::dsp::ProcessSpec& newSpec)
     outputGain.setRampDurationSeconds (gainRampSeconds);
     chorus.prepare (stereo);
     ducker.prepare (stereo);
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    highPass.setType (VxTptOnePole<float>::Type::highpass);
+    lowPass.setType (VxTptOnePole<float>::Type::lowpass);
 
     lowPassMax = juce::jmin (0.49f * (float) spec.sampleRate, VxSendFxMapping::reverbLowPassMaxHz);
     // Both filters start from their positions, not from a constructed cutoff.
@@ -112,18 +112,20 @@ void SendFX_Reverb::processBlock (juce::dsp::AudioBlock<float>& sendIn, juce::ds
     if (ducking)
         ducker.pushSourceSamples (dry);
 
-    for (size_t c = 0; c < 2; ++c)
-    {
-        auto* x = send.getChannelPointer (c);
-        const auto ch = (int) c;
-        for (int i = 0; i < n; ++i)
-            x[i] = lowPass.processSample (ch, highPass.processSample (ch, x[i]));
-    }
-    highPass.snapToZero();
-    lowPass.snapToZero();
+    // The diffuser sums the channels right after the input filters; the filters are linear and
+    // alike on both channels, so they run once on the sum.
+    auto* left = send.getChannelPointer (0);
+    auto* right = send.getChannelPointer (1);
+    juce::FloatVectorOperations::add (left, right, n);
+    float* mono[] = { left };
+    VxTptOnePole<float>::processCascade (highPass, lowPass, mono, 1, n);
+    juce::FloatVectorOperations::multiply (left, DattoroDiffuser::monoSumGain, n);
+
+    auto monoBlock = send.getSingleChannelBlock (0);
+    diffuser.process (juce::dsp::ProcessContextReplacing<float> (monoBlock));
+    juce::FloatVectorOperations::copy (right, left, n);
 
     juce::dsp::ProcessContextReplacing<float> context (send);
-    diffuser.process (context);
     chorus.process (context);
     tank.process (context);
     outputGain.process (context);

@@ -4,6 +4,7 @@
 #include "dsp/DattoroTank.h"
 #include "dsp/VxChorus.h"
 #include "dsp/VxDucker_Engine.h"
+#include "dsp/VxTptOnePole.h"
 #include "model/FxSettings.h"
 
 class MasterData;
@@ -44,7 +45,7 @@ private:
     const SendFxSettings& settings() const noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
-    juce::dsp::FirstOrderTPTFilter<float> highPass, lowPass;
+    VxTptOnePole<float> highPass, lowPass;
     DattoroDiffuser diffuser;
     DattoroTank tank;
     juce::dsp::Gain<float> outputGain;

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <cmath>
+
+/** First-order TPT filter (low-pass or high-pass) for up to two channels, the same arithmetic
+    as juce::dsp::FirstOrderTPTFilter but with the per-sample step inline, for the buses'
+    sample loops. The cutoff is clamped below Nyquist. */
+template <typename T>
+class VxTptOnePole
+{
+public:
+    enum class Type { lowpass, highpass };
+
+    static constexpr size_t maxChannels = 2;
+
+    void setType (Type t) noexcept { type = t; }
+    Type getType() const noexcept { return type; }
+
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept
+    {
+        sampleRate = spec.sampleRate > 0.0 ? spec.sampleRate : 44100.0;
+        update();
+        reset();
+    }
+
+    void setCutoffFrequency (T hz) noexcept
+    {
+        cutoff = hz;
+        update();
+    }
+
+    T getCutoffFrequency() const noexcept { return cutoff; }
+
+    void reset() noexcept { state.fill (T (0)); }
+    /** Sets the state so that a low-pass holds this value. */
+    void reset (T value) noexcept { state.fill (value); }
+    T getState (size_t channel) const noexcept { return state[channel]; }
+    void setState (size_t channel, T value) noexcept { state[channel] = value; }
+
+    inline T processSample (int channel, T x) noexcept
+    {
+        return step (state[(size_t) channel], x);
+    }
+
+    /** One step with the state held by the caller (in a register inside a sample loop). */
+    inline T step (T& s, T x) const noexcept
+    {
+        // y = G x + (1 - G) s and s' = 2 G x + (1 - 2 G) s: the TPT update with only one
+        // multiply-add on the state's path from sample to sample.
+        const auto y = G * x + oneMinusG * s;
+        s = twoG * x + oneMinusTwoG * s;
+        return type == Type::lowpass ? y : x - y;
+    }
+
+    /** Filters n samples of one channel in place. */
+    void processChannel (T* x, int n, int channel) noexcept
+    {
+        auto s = state[(size_t) channel];
+        for (int i = 0; i < n; ++i)
+            x[i] = step (s, x[i]);
+        state[(size_t) channel] = s;
+    }
+
+    /** Runs `first` then `second` over one or two channels in one pass; the channels' chains
+        are independent, so they overlap in the pipeline. */
+    static void processCascade (VxTptOnePole& first, VxTptOnePole& second, T* const* channels, int numChannels, int n) noexcept
+    {
+        if (numChannels >= 2)
+        {
+            auto a0 = first.state[0], a1 = first.state[1], b0 = second.state[0], b1 = second.state[1];
+            auto* l = channels[0];
+            auto* r = channels[1];
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = second.step (b0, first.step (a0, l[i]));
+                r[i] = second.step (b1, first.step (a1, r[i]));
+            }
+            first.state[0] = a0; first.state[1] = a1; second.state[0] = b0; second.state[1] = b1;
+        }
+        else if (numChannels == 1)
+        {
+            auto a0 = first.state[0], b0 = second.state[0];
+            auto* x = channels[0];
+            for (int i = 0; i < n; ++i)
+                x[i] = second.step (b0, first.step (a0, x[i]));
+            first.state[0] = a0; second.state[0] = b0;
+        }
+        first.snapToZero();
+        second.snapToZero();
+    }
+
+    void process (const juce::dsp::ProcessContextReplacing<T>& context) noexcept
+    {
+        auto& block = context.getOutputBlock();
+        const auto n = block.getNumSamples();
+        for (size_t c = 0; c < juce::jmin (block.getNumChannels(), maxChannels); ++c)
+            processChannel (block.getChannelPointer (c), (int) n, (int) c);
+        snapToZero();
+    }
+
+    void snapToZero() noexcept
+    {
+        for (auto& s : state)
+            if (std::abs (s) < T (1.0e-8))
+                s = T (0);
+    }
+
+private:
+    void update() noexcept
+    {
+        const auto fc = juce::jlimit (T (0), T (0.4999) * (T) sampleRate, cutoff);
+        const auto g = (T) std::tan (juce::MathConstants<double>::pi * (double) fc / sampleRate);
+        G = g / (T (1) + g);
+        oneMinusG = T (1) - G;
+        twoG = T (2) * G;
+        oneMinusTwoG = T (1) - twoG;
+    }
+
+    Type type = Type::lowpass;
+    double sampleRate = 44100.0;
+    T cutoff = T (1000);
+    T G = T (0), oneMinusG = T (1), twoG = T (0), oneMinusTwoG = T (1);
+    std::array<T, maxChannels> state {};
+};
+
+/** Multi-channel delay line with linear interpolation: pushSample then popSample (channel,
+    delay d) returns the input of d samples earlier, as juce::dsp::DelayLine does. All storage
+    is sized in setMaximumDelayInSamples; push and pop are inline and allocation-free. */
+class VxFracDelayLine
+{
+public:
+    VxFracDelayLine() { setup (1, 1); }
+
+    /** Message thread / prepare: sizes and clears the line. */
+    void setup (int numChannels, int maxDelaySamples)
+    {
+        maxDelay = juce::jmax (1, maxDelaySamples);
+        size = maxDelay + 2;
+        channels = juce::jmax (1, numChannels);
+        buffer.assign ((size_t) (size * channels), 0.0f);
+        writePos.assign ((size_t) channels, 0);
+    }
+
+    int getMaximumDelayInSamples() const noexcept { return maxDelay; }
+    int getNumChannels() const noexcept { return channels; }
+
+    void reset() noexcept
+    {
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        std::fill (writePos.begin(), writePos.end(), 0);
+    }
+
+    inline void pushSample (int channel, float x) noexcept
+    {
+        buffer[(size_t) (channel * size + writePos[(size_t) channel])] = x;
+    }
+
+    /** Reads d samples back from the sample just pushed (d clamped to 0..max), then advances. */
+    inline float popSample (int channel, float d) noexcept
+    {
+        d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
+        const auto di = (int) d;
+        const auto frac = d - (float) di;
+        const auto* line = buffer.data() + channel * size;
+        auto& w = writePos[(size_t) channel];
+        auto i1 = w - di;
+        if (i1 < 0)
+            i1 += size;
+        auto i2 = i1 - 1;
+        if (i2 < 0)
+            i2 += size;
+        const auto a = line[i1];
+        const auto y = a + frac * (line[i2] - a);
+        if (++w >= size)
+            w = 0;
+        return y;
+    }
+
+private:
+    std::vector<float> buffer;
+    std::vector<int> writePos;
+    int size = 3, maxDelay = 1, channels = 1;
+};
+
+/** tanh through a Pade approximant, limited to +-5 where it stays within 1e-4 of tanh. */
+inline float vxFastTanh (float x) noexcept
+{
+    x = x < -5.0f ? -5.0f : (x > 5.0f ? 5.0f : x);
+    const auto x2 = x * x;
+    const auto num = x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)));
+    const auto den = 135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2));
+    return num / den;
+}
