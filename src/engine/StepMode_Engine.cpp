@@ -3,10 +3,8 @@
 #include "model/MasterData.h"
 
 StepMode_Engine::StepMode_Engine (MasterData& m, SlotBlocks& slots, juce::dsp::AudioBlock<float>& workBlock)
-    : sampler (m, slots, workBlock), clockHandler (m), md (m), dwBlk (workBlock)
-#if VX_STEP_ENGINE_HAS_BUSES
+    : sampler (m, slots, workBlock), clockHandler (m), stepFx (m), md (m), dwBlk (workBlock)
     , sendDelay (m, true), sendReverb (m, true), masterChain (m, workBlock, true), unitFx (0, m, workBlock)
-#endif
 {
     trigList.reserve (16);
 }
@@ -23,16 +21,13 @@ void StepMode_Engine::prepare (const juce::dsp::ProcessSpec& s)
     spec = s;
     sampler.prepare (s);
     clockHandler.prepare (s);
-#if VX_STEP_ENGINE_HAS_BUSES
     masterChain.prepare (s);
     sendDelay.prepare (s);
     sendReverb.prepare (s);
-#endif
     sampBuf.setSize (numRenderChannels, (int) s.maximumBlockSize, false, true, false);
     sampBuf.clear();
-#if VX_STEP_ENGINE_HAS_BUSES
     unitFx.prepare (s);
-#endif
+    stepFx.prepare (s);
     levelCurrent = levelTarget = 1.0f;
     levelCountdown = 0;
     levelLength = (int) std::floor (levelRampSeconds * s.sampleRate);
@@ -43,17 +38,14 @@ void StepMode_Engine::prepare (const juce::dsp::ProcessSpec& s)
 void StepMode_Engine::reset()
 {
     noteHandler.reset();
-#if VX_STEP_ENGINE_HAS_BUSES
     unitFx.reset();
-#endif
     levelCurrent = levelTarget;
     levelCountdown = 0;
     clockHandler.reset();
-#if VX_STEP_ENGINE_HAS_BUSES
     sendDelay.reset();
     sendReverb.reset();
     masterChain.reset();
-#endif
+    stepFx.reset();
 }
 
 void StepMode_Engine::setSliceSourceAudioData (SlotBlocks blocks)
@@ -121,9 +113,7 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& output, juce::dsp:
     sampler.renderNextBlock (sampBuf, midi, 0, n);
 
     juce::dsp::AudioBlock<float> unitBlk (sampBuf.getArrayOfWritePointers(), 2, 0, (size_t) n);
-#if VX_STEP_ENGINE_HAS_BUSES
     unitFx.process (juce::dsp::ProcessContextReplacing<float> (unitBlk));
-#endif
 
     float* l = sampBuf.getWritePointer (0);
     float* r = sampBuf.getWritePointer (1);
@@ -157,16 +147,12 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& output, juce::dsp:
         auto dly = sendBlk.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
         auto rvb = sendBlk.getSubsetChannelBlock (2, 2).getSubBlock (0, (size_t) n);
         juce::dsp::AudioBlock<float> dry (output.getArrayOfWritePointers(), (size_t) output.getNumChannels(), 0, (size_t) n);
-#if VX_STEP_ENGINE_HAS_BUSES
         sendDelay.processBlock (dly, dry);
         sendReverb.processBlock (rvb, dry);
-#endif
         dly.add (rvb);
         for (int c = 0; c < outChannels; ++c)
             juce::FloatVectorOperations::add (output.getWritePointer (c), dly.getChannelPointer ((size_t) c), n);
     }
 
-#if VX_STEP_ENGINE_HAS_BUSES
     masterChain.processBlock (output);
-#endif
 }

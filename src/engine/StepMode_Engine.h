@@ -4,21 +4,16 @@
 #include "engine/StepMode_ClockHandler.h"
 #include "engine/StepMode_SamplerEngine.h"
 #include "engine/shared/VxSharedData.h"
+#include "fx/StepMode_StepFx.h"
 #include <juce_dsp/juce_dsp.h>
 #include <juce_events/juce_events.h>
 #include <atomic>
 #include <memory>
 
-#if __has_include("engine/shared/SendFX_Delay.h") && __has_include("engine/shared/SendFX_Reverb.h") \
-    && __has_include("engine/shared/MasterFxEngine.h") && __has_include("engine/shared/StepMode_UnitFx.h")
- #define VX_STEP_ENGINE_HAS_BUSES 1
- #include "engine/shared/MasterFxEngine.h"
- #include "engine/shared/SendFX_Delay.h"
- #include "engine/shared/SendFX_Reverb.h"
- #include "engine/shared/StepMode_UnitFx.h"
-#else
- #define VX_STEP_ENGINE_HAS_BUSES 0
-#endif
+#include "engine/shared/MasterFxEngine.h"
+#include "engine/shared/SendFX_Delay.h"
+#include "engine/shared/SendFX_Reverb.h"
+#include "engine/shared/StepMode_UnitFx.h"
 
 /** The step-mode audio engine: per block the step clock makes triggers, the note handler
     writes them as MIDI, the sampler renders, then the unit chain, the unit level, the two
@@ -56,6 +51,8 @@ public:
 
     StepMode_SamplerEngine sampler;
     StepMode_ClockHandler clockHandler;
+    /** The four step-effect slots: prepared and reset, never processed in this edition. */
+    StepMode_StepFx stepFx;
     NoteHandler noteHandler;
     std::vector<NoteInfo> trigList;
 
@@ -75,12 +72,10 @@ private:
     std::atomic<bool> isEnabled { false };
     MasterData& md;
     juce::dsp::AudioBlock<float>& dwBlk;
-#if VX_STEP_ENGINE_HAS_BUSES
     SendFX_Delay sendDelay;
     SendFX_Reverb sendReverb;
     MasterFxChain masterChain;
     StepMode_UnitFx unitFx;
-#endif
     float levelCurrent = 0.0f, levelTarget = 0.0f, levelStep = 0.0f;
     int levelCountdown = 0, levelLength = 0;
     juce::AudioBuffer<float> sampBuf;

@@ -183,7 +183,10 @@ void Tromblet2_MainEngine::processClock (const juce::Optional<juce::AudioPlayHea
             if (playing)
             {
                 if (wasStopped)
+                {
                     reset();
+                    stepEngine.stepFx.resetPhasorPos();
+                }
 
                 if (loopMode)
                 {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+class MasterData;
+
+/** The interface of a switchable step-effect engine. The base itself is the plain
+    pass-through that every slot holds until an effect type is chosen. */
+class VxFxEngineBase : public juce::dsp::ProcessorBase
+{
+public:
+    VxFxEngineBase (int slotIndex, int fxId, MasterData& data) : unit (slotIndex), fxId (fxId), masterData (data) {}
+    ~VxFxEngineBase() override = default;
+
+    void prepare (const juce::dsp::ProcessSpec& newSpec) override { spec = newSpec; }
+    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
+    void reset() override
+    {
+        dryGain.setCurrentAndTargetValue (dryGain.getTargetValue());
+        wetGain.setCurrentAndTargetValue (wetGain.getTargetValue());
+    }
+    virtual void bufFxReset() {}
+    virtual void prepareSliders()
+    {
+        const auto steps = std::floor (spec.sampleRate * 0.0005);
+        dryGain.reset ((int) steps);
+        wetGain.reset ((int) steps);
+    }
+    virtual void updateDispSig() {}
+    virtual void syncToHost (float, bool) {}
+    virtual void setModSigBlk (juce::dsp::AudioBlock<float>& blk) { modSigBlk = blk; }
+    virtual void setDryBlk (juce::dsp::AudioBlock<float>&) {}
+    virtual int getNumLatency() { return 0; }
+    /** Called at every transport start; engines with a modulation phase restart it. */
+    virtual void resetPhasorPos() {}
+
+    const int unit, fxId;
+
+protected:
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> dryGain, wetGain;
+    juce::dsp::AudioBlock<float> modSigBlk;
+    MasterData& masterData;
+};
