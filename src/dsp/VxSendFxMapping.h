@@ -73,6 +73,9 @@ namespace VxSendFxMapping
     }
 
     //==== send reverb =============================================================
+    /** The reverb's settings (pre-delay, damping, decay) are kept off the curve ends. */
+    inline float reverbSetting (float x) noexcept { return clampTo (x, 0.00001f, 0.999999f); }
+
     constexpr float reverbHighPassMinHz = 20.0f, reverbHighPassMaxHz = 1300.0f;
     constexpr float reverbLowPassMinHz = 300.0f, reverbLowPassMaxHz = 20000.0f;
 

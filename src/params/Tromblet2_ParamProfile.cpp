@@ -1,5 +1,7 @@
 #include "params/Tromblet2_ParamProfile.h"
 #include "params/VxCurves.h"
+#include "dsp/VxCompressor.h"
+#include "dsp/VxSendFxMapping.h"
 
 #include <array>
 #include <cmath>
@@ -54,10 +56,10 @@ namespace
         { "F_C_g", "STEP SndDelay Sync Time",    0.0f, 7.0f,  1.0f, 4.0f,      TF::syncDivision },
         { "F_C_h", "STEP SndDelay Time Offset",  0.0f, 1.0f,  0.0f, 0.5f,      TF::timeOffset },
         { "F_C_i", "STEP SndDelay Feedback",     0.0f, 1.0f,  0.0f, 0.416666f, TF::feedbackScale },
-        { "F_C_j", "STEP SndDelay HP",           0.0f, 1.0f,  0.0f, 0.0f,      TF::highPassFreq },
-        { "F_C_k", "STEP SndDelay LP",           0.0f, 1.0f,  0.0f, 1.0f,      TF::lowPassFreq },
+        { "F_C_j", "STEP SndDelay HP",           0.0f, 1.0f,  0.0f, 0.0f,      TF::delayHighPassFreq },
+        { "F_C_k", "STEP SndDelay LP",           0.0f, 1.0f,  0.0f, 1.0f,      TF::delayLowPassFreq },
         { "F_C_l", "STEP SndDelay Drive",        0.0f, 1.0f,  0.0f, 0.0f,      TF::hundredScale },
-        { "F_C_m", "STEP SndDelay Mod Rate",     0.0f, 1.0f,  0.0f, 0.3f,      TF::modRate },
+        { "F_C_m", "STEP SndDelay Mod Rate",     0.0f, 1.0f,  0.0f, 0.3f,      TF::delayModRate },
         { "F_C_n", "STEP SndDelay Mod Dep",      0.0f, 1.0f,  0.0f, 0.0f,      TF::percent },
         { "F_C_o", "STEP SndDelay Duck Sens",    0.0f, 1.0f,  0.0f, 0.0f,      TF::hundredScale },
         { "F_C_p", "STEP SndDelay Duck Release", 0.0f, 1.0f,  0.0f, 0.5f,      TF::duckRelease },
@@ -65,9 +67,9 @@ namespace
         { "F_D_b", "Step SndRvrb PreDelay",      0.0f, 1.0f,  0.0f, 0.0f,      TF::preDelayTime },
         { "F_D_c", "Step SndRvrb Damp",          0.0f, 1.0f,  0.0f, 0.5f,      TF::hundredScale },
         { "F_D_d", "Step SndRvrb Decay",         0.0f, 1.0f,  0.0f, 0.3f,      TF::hundredScale },
-        { "F_D_e", "Step SndRvrb HP",            0.0f, 1.0f,  0.0f, 0.0f,      TF::highPassFreq },
-        { "F_D_f", "Step SndRvrb LP",            0.0f, 1.0f,  0.0f, 1.0f,      TF::lowPassFreq },
-        { "F_D_g", "Step SndRvrb Mod Rate",      0.0f, 1.0f,  0.0f, 0.3f,      TF::modRate },
+        { "F_D_e", "Step SndRvrb HP",            0.0f, 1.0f,  0.0f, 0.0f,      TF::reverbHighPassFreq },
+        { "F_D_f", "Step SndRvrb LP",            0.0f, 1.0f,  0.0f, 1.0f,      TF::reverbLowPassFreq },
+        { "F_D_g", "Step SndRvrb Mod Rate",      0.0f, 1.0f,  0.0f, 0.3f,      TF::reverbModRate },
         { "F_D_h", "Step SndRvrb Mod Dep",       0.0f, 1.0f,  0.0f, 0.0f,      TF::percent },
         { "F_D_i", "Step SndRvrb Gain",          0.0f, 1.0f,  0.0f, 0.5f,      TF::gainTrim },
         { "F_D_j", "Step SndRvrb Duck Sens",     0.0f, 1.0f,  0.0f, 0.0f,      TF::hundredScale },
@@ -124,17 +126,9 @@ namespace
 
     constexpr double eqFreqLog0 = 2.996232148595642;          // ln 20.01
     constexpr double eqFreqLogSpan = 6.9072579039373618;      // ln (20000.05 / 20.01)
-    constexpr double highPassLog0 = 2.9982291157007346;       // ln 20.05
-    constexpr double highPassLogSpan = 4.0918477200753571;
-    constexpr double lowPassLog0 = 6.2147080690109036;        // ln 500.05
-    constexpr double lowPassLogSpan = 3.688829482275267;
-    constexpr double modRateLogSpan = 5.7037824746562009;     // ln 300
-    constexpr double modRateNorm = 0.0033444816053511705;     // 1 / 299
     constexpr double duckLogSpan = 4.8202815656050371;        // ln 124
     constexpr double duckNorm = 0.008130081300813009;         // 1 / 123
     constexpr double compAttackTenthsBelow = 0.19815852682145715;  // attack below 100 ms
-    constexpr double compReleaseHundredthsBelow = 0.075535039865715484; // release below 100 ms
-    constexpr double compReleaseTenthsBelow = 0.83088543852287033;      // release below 1000 ms
     constexpr float duckSecondsFrom = 0.662139356f;           // curve value of a 1 s release
 
     juce::String eqFrequencyText (float v, bool withKiloHertz)
@@ -150,20 +144,52 @@ namespace
         return juce::String (std::trunc (0.1 * f) * 0.01) + " kHz";
     }
 
-    juce::String filterFrequencyText (float v, double log0, double logSpan)
+    // The texts below show what the send buses and the compressor do with a value: they
+    // call the same mapping functions the processing calls.
+
+    juce::String frequencyText (float hz)
     {
-        const auto f = (float) std::exp (log0 + logSpan * (double) v);
-
-        if (f < 1000.0f)
-            return juce::String ((float) (std::trunc (10.0f * f) * 0.1)) + " Hz";
-
-        return juce::String (std::trunc (0.1f * f) * 0.01) + " kHz";
+        const auto tenths = std::round (10.0 * (double) hz) * 0.1;
+        if (tenths < 1000.0)
+            return juce::String (tenths) + " Hz";
+        return juce::String (std::round (0.1 * (double) hz) * 0.01) + " kHz";
     }
 
-    juce::String freeTimeText (float v, float spanMs)
+    // Below 1 Hz three decimals, above two; short numbers padded to five characters.
+    juce::String rateText (double hz)
     {
-        const auto c = (float) vx::curves::pow20Curve ((double) v);
-        return juce::String (std::floor (1.0f + spanMs * c)) + " ms";
+        const auto shown = hz < 1.0 ? std::round (1000.0 * hz) * 0.001 : std::round (100.0 * hz) * 0.01;
+        auto text = juce::String (shown);
+        while (text.length() < 5)
+            text << ' ';
+        return text + "Hz";
+    }
+
+    // Tenths below 100 ms, whole milliseconds above.
+    juce::String millisecondsText (double ms)
+    {
+        const auto shown = ms < 99.95 ? std::round (10.0 * ms) * 0.1 : std::round (ms);
+        return juce::String (shown) + " ms";
+    }
+
+    juce::String freeTimeText (float v)
+    {
+        const auto seconds = juce::jmax (VxSendFxMapping::delayFreeTimeSeconds ((double) v),
+                                         (double) VxSendFxMapping::minDelaySeconds);
+        return millisecondsText (1000.0 * seconds);
+    }
+
+    juce::String preDelayText (float v)
+    {
+        const auto seconds = VxSendFxMapping::preDelaySeconds (VxSendFxMapping::reverbSetting (v));
+        return millisecondsText (1000.0 * (double) seconds);
+    }
+
+    // The right channel's time relative to the left's.
+    juce::String timeOffsetText (float v)
+    {
+        const auto factor = VxSendFxMapping::delayRightFactor (v);
+        return juce::String (factor > 1.0f ? "+" : "") + juce::String (100.0 * ((double) factor - 1.0), 1) + "%";
     }
 
     using TextFunction = juce::String (*) (const Tromblet2_ParamProfile&, float);
@@ -190,7 +216,7 @@ namespace
         // eqGain
         [] (const Tromblet2_ParamProfile&, float v) { return signPrefix (v) + juce::String (24.0 * v - 12.0, 1) + " dB"; },
         // timeOffset
-        [] (const Tromblet2_ParamProfile&, float v) { return signPrefix (v) + juce::String (60.0f * v - 30.0f, 1) + "%"; },
+        [] (const Tromblet2_ParamProfile&, float v) { return timeOffsetText (v); },
         // threshold
         [] (const Tromblet2_ParamProfile&, float v)
         {
@@ -237,20 +263,18 @@ namespace
         [] (const Tromblet2_ParamProfile&, float v) { return eqFrequencyText (v, true); },
         // eqLowFreq
         [] (const Tromblet2_ParamProfile&, float v) { return eqFrequencyText (v, false); },
-        // highPassFreq
-        [] (const Tromblet2_ParamProfile&, float v) { return filterFrequencyText (v, highPassLog0, highPassLogSpan); },
-        // lowPassFreq
-        [] (const Tromblet2_ParamProfile&, float v) { return filterFrequencyText (v, lowPassLog0, lowPassLogSpan); },
-        // modRate: short numbers are padded to five characters before the unit
-        [] (const Tromblet2_ParamProfile&, float v)
-        {
-            const auto c = (float) ((std::exp (modRateLogSpan * (double) v) - 1.0) * modRateNorm);
-            const auto r = std::floor (1996.0f * c + 5.0f);
-            auto text = juce::String (r * 0.01);
-            while (text.length() < 5)
-                text << ' ';
-            return text + "Hz";
-        },
+        // delayHighPassFreq
+        [] (const Tromblet2_ParamProfile&, float v) { return frequencyText (VxSendFxMapping::delayHighPassHz (v)); },
+        // reverbHighPassFreq
+        [] (const Tromblet2_ParamProfile&, float v) { return frequencyText (VxSendFxMapping::reverbHighPassHz (v)); },
+        // delayLowPassFreq (the top at rates of 40.8 kHz and more)
+        [] (const Tromblet2_ParamProfile&, float v) { return frequencyText (VxSendFxMapping::delayLowPassHz (v)); },
+        // reverbLowPassFreq
+        [] (const Tromblet2_ParamProfile&, float v) { return frequencyText (VxSendFxMapping::reverbLowPassHz (v)); },
+        // delayModRate
+        [] (const Tromblet2_ParamProfile&, float v) { return rateText (VxSendFxMapping::delayModRateHz ((double) v)); },
+        // reverbModRate
+        [] (const Tromblet2_ParamProfile&, float v) { return rateText (VxSendFxMapping::reverbModRateHz ((double) v)); },
         // compRatio
         [] (const Tromblet2_ParamProfile& p, float v)
         {
@@ -266,20 +290,20 @@ namespace
                                                            : std::floor (10.0 * t) * 0.1;
             return juce::String (shown) + " ms";
         },
-        // compRelease
+        // compRelease: the compressor's own mapping of the curve value
         [] (const Tromblet2_ParamProfile& p, float v)
         {
             const double c = p.compCurve.processSample ((double) v);
-            const double t = 10.0 + 1191.5 * c;
-            const double shown = c < compReleaseHundredthsBelow ? std::floor (100.0 * t) * 0.01
-                               : c < compReleaseTenthsBelow     ? std::floor (10.0 * t) * 0.1
-                                                                : std::floor (t);
+            const double t = (double) VxCompressor::releaseMs ((float) c);
+            const double shown = t < 100.0 ? std::floor (100.0 * t) * 0.01
+                               : t < 1000.0 ? std::floor (10.0 * t) * 0.1
+                                            : std::floor (t);
             return juce::String (shown) + " ms";
         },
         // delayTime
-        [] (const Tromblet2_ParamProfile&, float v) { return freeTimeText (v, 1000.5f); },
+        [] (const Tromblet2_ParamProfile&, float v) { return freeTimeText (v); },
         // preDelayTime
-        [] (const Tromblet2_ParamProfile&, float v) { return freeTimeText (v, 500.5f); },
+        [] (const Tromblet2_ParamProfile&, float v) { return preDelayText (v); },
         // duckRelease: the unit switch is taken on the curve value, not on the time
         [] (const Tromblet2_ParamProfile&, float v)
         {

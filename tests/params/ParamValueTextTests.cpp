@@ -35,8 +35,8 @@ namespace
         { "I_B_f", 0.0f, "-12 dB" }, { "I_B_f", 0.5f, "0 dB" }, { "F_D_i", 0.75f, "6 dB" },
         // EQ gain: no sign at exactly 0.5
         { "I_A_b", 0.0f, "-12.0 dB" }, { "I_A_c", 0.5f, "0.0 dB" }, { "I_A_d", 1.0f, "+12.0 dB" },
-        // time offset
-        { "F_C_h", 0.0f, "-30.0%" }, { "F_C_h", 0.5f, "0.0%" }, { "F_C_h", 1.0f, "+30.0%" },
+        // time offset: the right channel's time against the left's (factor 0.67 .. 1.3333)
+        { "F_C_h", 0.0f, "-33.0%" }, { "F_C_h", 0.5f, "0.0%" }, { "F_C_h", 1.0f, "+33.3%" }, { "F_C_h", 0.25f, "-16.4%" },
         // threshold
         { "I_B_b", 0.0f, "-60 dB" }, { "I_B_b", 0.5f, "-19.38 dB" }, { "I_B_b", 1.0f, "6 dB" },
         // choices clamp at both ends
@@ -58,18 +58,21 @@ namespace
         // EQ frequencies
         { "I_A_f", 0.25f, "112.5 Hz" }, { "I_A_f", 0.5f, "632.6 Hz" }, { "I_A_g", 0.75f, "3.55 kHz" }, { "I_A_g", 1.0f, "20 kHz" },
         { "I_A_e", 1.0f, "20000 Hz" }, { "I_A_e", 0.25f, "112.5 Hz" },
-        // high-pass and low-pass
-        { "F_C_j", 0.0f, "20 Hz" }, { "F_D_e", 0.5f, "155.1 Hz" }, { "F_C_j", 1.0f, "1.2 kHz" },
-        { "F_C_k", 0.0f, "500 Hz" }, { "F_D_f", 0.5f, "3.16 kHz" }, { "F_C_k", 1.0f, "20 kHz" },
-        // modulation rate: short numbers padded to five characters
-        { "F_C_m", 0.0f, "0.05 Hz" }, { "F_D_g", 0.5f, "1.13 Hz" }, { "F_C_m", 1.0f, "20.01Hz" }, { "F_C_m", 0.3f, "0.35 Hz" },
+        // high-pass and low-pass: the delay's and the reverb's own ranges
+        { "F_C_j", 0.0f, "20 Hz" }, { "F_C_j", 0.5f, "173.2 Hz" }, { "F_C_j", 1.0f, "1.5 kHz" },
+        { "F_D_e", 0.0f, "20 Hz" }, { "F_D_e", 0.5f, "161.2 Hz" }, { "F_D_e", 1.0f, "1.3 kHz" },
+        { "F_C_k", 0.0f, "200 Hz" }, { "F_C_k", 0.5f, "2 kHz" }, { "F_C_k", 1.0f, "20 kHz" },
+        { "F_D_f", 0.0f, "300 Hz" }, { "F_D_f", 0.5f, "2.45 kHz" }, { "F_D_f", 1.0f, "20 kHz" },
+        // modulation rate: three decimals below 1 Hz, short numbers padded to five characters
+        { "F_C_m", 0.0f, "0.05 Hz" }, { "F_C_m", 0.3f, "0.353Hz" }, { "F_C_m", 0.5f, "1.14 Hz" }, { "F_C_m", 1.0f, "20   Hz" },
+        { "F_D_g", 0.0f, "0.05 Hz" }, { "F_D_g", 0.3f, "0.125Hz" }, { "F_D_g", 0.5f, "0.32 Hz" }, { "F_D_g", 1.0f, "5    Hz" },
         // compressor texts follow the curve that ends at 0.99896
         { "I_B_c", 0.0f, "1.00  :  1" }, { "I_B_c", 0.552f, "3.00  :  1" }, { "I_B_c", 1.0f, "10.00  :  1" },
         { "I_B_d", 0.0f, "1 ms" }, { "I_B_d", 0.15f, "15.91 ms" }, { "I_B_d", 1.0f, "500 ms" },
-        { "I_B_e", 0.0f, "10 ms" }, { "I_B_e", 0.43f, "174.7 ms" }, { "I_B_e", 1.0f, "1200 ms" },
-        // delay and pre-delay times
-        { "F_C_f", 0.0f, "1 ms" }, { "F_C_f", 0.5f, "183 ms" }, { "F_C_f", 1.0f, "1000 ms" },
-        { "F_D_b", 0.0f, "1 ms" }, { "F_D_b", 0.5f, "92 ms" }, { "F_D_b", 1.0f, "500 ms" },
+        { "I_B_e", 0.0f, "8.5 ms" }, { "I_B_e", 0.43f, "173.2 ms" }, { "I_B_e", 1.0f, "1198 ms" },
+        // delay and pre-delay times: tenths below 100 ms
+        { "F_C_f", 0.0f, "30.1 ms" }, { "F_C_f", 0.5f, "173 ms" }, { "F_C_f", 1.0f, "1000 ms" },
+        { "F_D_b", 0.0f, "0 ms" }, { "F_D_b", 0.5f, "91.4 ms" }, { "F_D_b", 1.0f, "499 ms" },
         // duck release
         { "F_C_p", 0.0f, "20.1ms" }, { "F_D_k", 0.5f, "142ms" }, { "F_C_p", 1.0f, "1.5s" },
     };
@@ -141,9 +144,10 @@ TEST_F (ParamValueTextTest, DuckReleaseSwitchesUnitOnTheCurveValue)
 
 TEST_F (ParamValueTextTest, ModulationRateOfTwentyIsPaddedToFiveCharacters)
 {
-    // c = 0.9997 puts floor (1996 c + 5) at 2000, the rate 20.
+    // 0.9997 of the curve: 19.994 Hz, shown with two decimals and no blank.
     const auto v = (float) (std::log (1.0 + 299.0 * 0.9997) / std::log (300.0));
-    EXPECT_EQ (textOf ("F_C_m", v), "20   Hz");
+    EXPECT_EQ (textOf ("F_C_m", v), "19.99Hz");
+    EXPECT_EQ (textOf ("F_C_m", 1.0f), "20   Hz");
 }
 
 TEST (VxCurves, PadeCurveMatchesThePowerCurveClosely)

@@ -161,7 +161,8 @@ void SendFX_Delay::updateParams (int numSamples)
         lowPass.setCutoffFrequency (VxSendFxMapping::delayLowPassHz (lowPassPos.getNextValue(), lowPassMax));
 
     drive.setDrive (clampTo (s.delayDrive, 0.000001f, 1.0f));
-    lfo.setFrequency ((float) VxSendFxMapping::delayModRateHz ((double) s.delayModRate));
+    modRateHz = (float) VxSendFxMapping::delayModRateHz ((double) s.delayModRate);
+    lfo.setFrequency (modRateHz);
     modDepth.setTargetValue (0.5f * s.delayModDepth);
     firstUpdate = false;
 }

@@ -45,6 +45,8 @@ public:
     int getLineCapacity() const noexcept { return delayLine.getMaximumDelayInSamples(); }
     float getHighPassCutoff() const noexcept { return highPass.getCutoffFrequency(); }
     float getLowPassCutoff() const noexcept { return lowPass.getCutoffFrequency(); }
+    /** The delay-time modulation rate of the last block, in Hz. */
+    float getModRateHz() const noexcept { return modRateHz; }
 
     /** Delay times stretch to 540 beats' worth of 1/1 dotted at the slowest tempo; the line is
         sized once, in prepare, for tempos down to 20 BPM (27 s), and longer times are clamped. */
@@ -72,6 +74,7 @@ private:
     float samplesPerMs = 44.1f;
     float timeLeft = 0.0f, timeRight = 0.0f;
     float leftMs = 30.0f;
+    float modRateHz = 0.0f;
     // Double precision: a 0.35 Hz one-pole in float stalls short of its target.
     VxTptOnePole<double> timeGlide;
     bool pingPong = false;

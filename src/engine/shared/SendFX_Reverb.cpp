@@ -7,7 +7,7 @@
 
 namespace
 {
-    float clampSetting (float x) { return VxSendFxMapping::clampTo (x, SendFX_Reverb::settingMin, SendFX_Reverb::settingMax); }
+    float clampSetting (float x) { return VxSendFxMapping::reverbSetting (x); }
     int steps (double rate, double seconds) { return (int) std::floor (rate * seconds); }
 }
 
@@ -88,6 +88,7 @@ void SendFX_Reverb::updateParams (int)
     outputGain.setGainLinear (std::exp (VxSendFxMapping::reverbGainDb (s.reverbGain) * 0.05f * 2.3025851f));
 
     const auto rate = (float) VxSendFxMapping::reverbModRateHz ((double) s.reverbModRate);
+    modRateHz = rate;
     chorus.setRate (rate);
     const auto depth = VxSendFxMapping::clampTo (s.reverbModDepth, 0.0f, 1.0f);
     chorus.setMix (juce::jmin (depth, chorusMixCeiling));

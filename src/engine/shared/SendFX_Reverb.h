@@ -33,10 +33,11 @@ public:
     float getHighPassCutoff() const noexcept { return highPass.getCutoffFrequency(); }
     float getLowPassCutoff() const noexcept { return lowPass.getCutoffFrequency(); }
     float getOutputGain() const noexcept { return outputGain.getGainLinear(); }
+    /** The chorus and tank modulation rate of the last block, in Hz. */
+    float getModRateHz() const noexcept { return modRateHz; }
     const DattoroDiffuser& getDiffuser() const noexcept { return diffuser; }
     const DattoroTank& getTank() const noexcept { return tank; }
 
-    static constexpr float settingMin = 0.00001f, settingMax = 0.999999f;
     static constexpr double filterRampSeconds = 0.0004;
     static constexpr double gainRampSeconds = 0.01;
     static constexpr float chorusMixCeiling = 0.1f;
@@ -56,5 +57,6 @@ private:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     Ramp highPassPos { 0.1f }, lowPassPos { 0.99f };
     float lowPassMax = 20000.0f;
+    float modRateHz = 0.0f;
     MasterData& data;
 };
