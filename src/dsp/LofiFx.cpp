@@ -1,21 +1,14 @@
 #include "dsp/LofiFx.h"
 
+#include "dsp/VxBlockOps.h"
+#include "dsp/VxDeltaSigma.h"
 #include "params/VxCurves.h"
+#include <emmintrin.h>
 #include <cmath>
+#include <limits>
 
 namespace
 {
-    constexpr float floorLimit = 8388608.0f; // 2^23: larger floats are whole already
-
-    /** Truncation-based floor. */
-    inline float floorValue (float v) noexcept
-    {
-        if (! (std::abs (v) < floorLimit))
-            return v;
-        auto t = (float) (int) v;
-        return t > v ? t - 1.0f : t;
-    }
-
     inline float snap (float v) noexcept { return (v < -1.0e-8f || v > 1.0e-8f) ? v : 0.0f; }
 
     float bitsFor (float x) noexcept { return std::floor (15.5f * x + 1.0f); }
@@ -81,18 +74,28 @@ void VxSrr::process (const juce::dsp::ProcessContextReplacing<float>& context)
         auto held = heldSample[ch];
         auto phase = holdPhase;
 
-        for (size_t i = 0; i < n; ++i)
+        size_t i = 0;
+        for (; i < n && ramp.isSmoothing(); ++i)
         {
             phase -= ramp.getNextValue();
             if (phase > 0)
-            {
                 s[i] = held;
-            }
             else
             {
                 phase += referenceRate;
                 held = s[i];
             }
+        }
+
+        // Steady rate: the same hold without branches (the take pattern is irregular).
+        const auto steadyRate = ramp.getTargetValue();
+        for (; i < n; ++i)
+        {
+            phase -= steadyRate;
+            const auto take = phase <= 0;
+            phase += take ? referenceRate : 0;
+            held = take ? s[i] : held;
+            s[i] = held;
         }
 
         heldSample[ch] = held;
@@ -102,6 +105,7 @@ void VxSrr::process (const juce::dsp::ProcessContextReplacing<float>& context)
 
 //==============================================================================
 VxBitCrusher::VxBitCrusher()
+    : useSse41 (vx::deltasigma::hasSse41())
 {
     preGain.setGainLinear (0.0f);
     postGain.setGainLinear (0.0f);
@@ -147,52 +151,59 @@ void VxBitCrusher::reset()
     }
 }
 
-void VxBitCrusher::quantiseChannel (float* s, const float* dither, int n, int ch, float x) noexcept
+void VxBitCrusher::makeDither (int n) noexcept
 {
+    // juce::Random's generator and nextFloat, inlined for the per-sample loop.
+    auto seed = (juce::uint64) random.getSeed();
+    for (int i = 0; i < n; ++i)
+    {
+        seed = (seed * 0x5deece66dULL + 11) & 0xffffffffffffULL;
+        auto r = (float) (juce::uint32) (seed >> 16) / 4294967296.0f;
+        if (r == 1.0f)
+            r = 1.0f - std::numeric_limits<float>::epsilon();
+        noise[i] = (r - 0.5f) * 2.0f * ditherAmount;
+    }
+    random.setSeed ((juce::int64) seed);
+}
+
+void VxBitCrusher::quantise (juce::dsp::AudioBlock<float>& block, const float* dither, int n, float x) noexcept
+{
+    const auto numChannels = (int) juce::jmin (block.getNumChannels(), (size_t) 2);
+    if (numChannels == 0)
+        return;
+    float* s[2] = { block.getChannelPointer (0), numChannels > 1 ? block.getChannelPointer (1) : nullptr };
+
+    namespace ds = vx::deltasigma;
     switch (mode)
     {
         case 0:
         {
             const auto levels = levelsCurve.processSample (x);
-            const auto step = 1.0f / levels;
-            auto i1 = integrator1[ch], last = lastOutput[ch];
-            for (int i = 0; i < n; ++i)
-            {
-                const auto gated = std::abs (s[i]) < gateFirstOrder;
-                const auto in = gated ? 0.0f : s[i];
-                const auto d = gated ? 0.0f : dither[i];
-                i1 = i1 - last + in;
-                last = floorValue ((i1 + d) * levels + 0.5f) * step;
-                s[i] = last;
-            }
-            integrator1[ch] = i1;
-            lastOutput[ch] = last;
+            if (useSse41)
+                ds::firstOrderSse41 (s, numChannels, dither, n, levels, 1.0f / levels, integrator1, lastOutput);
+            else
+                ds::firstOrder<ds::FloorSse2> (s, numChannels, dither, n, levels, 1.0f / levels, integrator1, lastOutput);
             break;
         }
         case 1:
         {
             const auto levels = levelsCurve.processSample (x);
-            const auto step = 1.0f / levels;
-            auto i1 = integrator1[ch], i2 = integrator2[ch], last = lastOutput[ch];
-            for (int i = 0; i < n; ++i)
-            {
-                const auto in = std::abs (s[i]) < gateSecondOrder ? 0.0f : s[i];
-                i1 = i1 - last + in;
-                i2 = i2 - last + i1;
-                last = floorValue (i2 * levels + 0.5f) * step;
-                s[i] = last;
-            }
-            integrator1[ch] = i1;
-            integrator2[ch] = i2;
-            lastOutput[ch] = last;
+            if (useSse41)
+                ds::secondOrderSse41 (s, numChannels, n, levels, 1.0f / levels, integrator1, integrator2, lastOutput);
+            else
+                ds::secondOrder<ds::FloorSse2> (s, numChannels, n, levels, 1.0f / levels, integrator1, integrator2, lastOutput);
             break;
         }
         case 2:
         {
             const auto step = stepCurve.processSample (x);
-            const auto inv = 1.0f / step;
-            for (int i = 0; i < n; ++i)
-                s[i] = floorValue (s[i] * inv + 0.5f + dither[i]) * step;
+            for (int c = 0; c < numChannels; ++c)
+            {
+                if (useSse41)
+                    ds::roundWithDitherSse41 (s[c], dither, n, step);
+                else
+                    ds::roundWithDither<ds::FloorSse2> (s[c], dither, n, step);
+            }
             break;
         }
         default:
@@ -243,16 +254,14 @@ void VxBitCrusher::process (const juce::dsp::ProcessContextReplacing<float>& con
         auto block = out.getSubBlock (start, (size_t) n);
 
         if (mode != 1 && noiseSize > 0)
-            for (int i = 0; i < n; ++i)
-                noise[i] = (random.nextFloat() - 0.5f) * 2.0f * ditherAmount;
+            makeDither (n);
 
-        preGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+        vx::blockops::applyGain (preGain, juce::dsp::ProcessContextReplacing<float> (block));
 
         if (noiseSize > 0)
-            for (size_t ch = 0; ch < juce::jmin (block.getNumChannels(), (size_t) 2); ++ch)
-                quantiseChannel (block.getChannelPointer (ch), noise.get(), n, (int) ch, x);
+            quantise (block, noise.get(), n, x);
 
-        postGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+        vx::blockops::applyGain (postGain, juce::dsp::ProcessContextReplacing<float> (block));
     }
 
     stateCare();
@@ -261,8 +270,8 @@ void VxBitCrusher::process (const juce::dsp::ProcessContextReplacing<float>& con
 //==============================================================================
 LofiFx::LofiFx()
 {
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    lowPass.setType (VxFxOnePole::Type::lowpass);
+    highPass.setType (VxFxOnePole::Type::highpass);
     mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
 }
 
@@ -361,16 +370,11 @@ void LofiFx::updateParams (int quantiseMode, float rate, float bits, float quali
     mixer.setWetMixProportion (w * std::sqrt (w));
 }
 
-void LofiFx::runFilter (juce::dsp::FirstOrderTPTFilter<float>& filter, juce::dsp::AudioBlock<float>& block)
+void LofiFx::runFilter (VxFxOnePole& filter, juce::dsp::AudioBlock<float>& block)
 {
-    const auto n = block.getNumSamples();
-    const auto numChannels = juce::jmin (block.getNumChannels(), (size_t) spec.numChannels);
+    const auto numChannels = juce::jmin (block.getNumChannels(), (size_t) spec.numChannels, (size_t) VxFxOnePole::maxChannels);
     for (size_t ch = 0; ch < numChannels; ++ch)
-    {
-        auto* s = block.getChannelPointer (ch);
-        for (size_t i = 0; i < n; ++i)
-            s[i] = filter.processSample ((int) ch, s[i]);
-    }
+        filter.process (block.getChannelPointer (ch), (int) block.getNumSamples(), (int) ch);
     filter.snapToZero();
 }
 
@@ -384,10 +388,24 @@ void LofiFx::process (const juce::dsp::ProcessContextReplacing<float>& context)
 
     if (! context.isBypassed)
     {
-        if (highPassOn)
-            runFilter (highPass, out);
-        if (lowPassOn)
-            runFilter (lowPass, out);
+        if (out.getNumChannels() >= 2 && spec.numChannels >= 2)
+        {
+            // Both tone filters over both channels in one loop.
+            if (highPassOn || lowPassOn)
+            {
+                VxFxOnePole::cascadeStereo (highPassOn ? &highPass : nullptr, lowPassOn ? &lowPass : nullptr,
+                                            out.getChannelPointer (0), out.getChannelPointer (1), (int) out.getNumSamples());
+                highPass.snapToZero();
+                lowPass.snapToZero();
+            }
+        }
+        else
+        {
+            if (highPassOn)
+                runFilter (highPass, out);
+            if (lowPassOn)
+                runFilter (lowPass, out);
+        }
     }
 
     mixer.mixWetSamples (out);

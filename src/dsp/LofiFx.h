@@ -4,7 +4,9 @@
 #include <tuple>
 #include <vector>
 
+#include "dsp/VxDeltaSigma.h"
 #include "dsp/VxDryWetMixer.h"
+#include "dsp/VxFxOnePole.h"
 
 /** Sample-rate reducer: holds samples at a target rate measured against a 44.1 kHz
     reference, ramped per sample; one hold counter shared by the channels (at most two). */
@@ -64,15 +66,18 @@ public:
     float getIntegrator2 (int ch) const noexcept { return integrator2[ch]; }
 
     static constexpr float ditherAmount = 0.00001526f;
-    static constexpr float gateFirstOrder = 0.005f;
-    static constexpr float gateSecondOrder = 0.009f;
+    static constexpr float gateFirstOrder = vx::deltasigma::gateFirstOrder;  // below it the input counts as 0
+    static constexpr float gateSecondOrder = vx::deltasigma::gateSecondOrder;
     static constexpr float gainRampSeconds = 0.01f;
     static constexpr float bitRampSeconds = 0.0001f;
 
 private:
-    void quantiseChannel (float* samples, const float* dither, int n, int ch, float x) noexcept;
+    void quantise (juce::dsp::AudioBlock<float>& block, const float* dither, int n, float x) noexcept;
+    void makeDither (int n) noexcept;
     void stateCare() noexcept;
 
+    /** The quantisers' floor instruction is there (chosen once, off the audio thread). */
+    const bool useSse41;
     float sampleRate = 44100.0f;
     int mode = 0;
     float integrator1[2] = { 0.0f, 0.0f }, integrator2[2] = { 0.0f, 0.0f }, lastOutput[2] = { 0.0f, 0.0f };
@@ -119,12 +124,12 @@ public:
 private:
     void applyHighTone();
     void applyLowTone();
-    void runFilter (juce::dsp::FirstOrderTPTFilter<float>& filter, juce::dsp::AudioBlock<float>& block);
+    void runFilter (VxFxOnePole& filter, juce::dsp::AudioBlock<float>& block);
 
     juce::dsp::ProcessSpec spec { 44100.0, 0, 0 };
     VxSrr reducer;
     VxBitCrusher crusher;
-    juce::dsp::FirstOrderTPTFilter<float> highPass, lowPass;
+    VxFxOnePole highPass, lowPass;
     bool highPassOn = true, lowPassOn = true;
     VxDryWetMixer<float> mixer;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> highCut { 0.1f }, lowCut { 0.99f };

@@ -1,5 +1,6 @@
 #include "dsp/VxClip.h"
 
+#include "dsp/VxBlockOps.h"
 #include "dsp/VxShaperSimd.h"
 #include <cmath>
 
@@ -13,10 +14,8 @@ namespace
 void VxClip::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = juce::jmax ((float) spec.sampleRate, 8000.0f);
-    oversampling = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) juce::jmax (1u, spec.numChannels), 1,
-        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false);
-    oversampling->initProcessing ((size_t) spec.maximumBlockSize);
+    oversampling = std::make_unique<VxOversampler2x>();
+    oversampling->prepare ((size_t) spec.numChannels, (size_t) spec.maximumBlockSize);
     reset();
 }
 
@@ -32,45 +31,88 @@ float VxClip::getLatencyInSamples() const noexcept
     return oversampling != nullptr ? oversampling->getLatencyInSamples() : 0.0f;
 }
 
-double VxClip::hardClipAntiderivative (double u) noexcept
+namespace
 {
-    constexpr double level = clipLevel;
-    const auto a = std::abs (u);
-    return a <= level ? 0.5 * u * u : level * a - 0.5 * level * level;
+    constexpr float level = VxClip::clipLevel;
+
+    inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    }
+
+    /** Mean of the hard clip curve between each previous input p and input x: the divided
+        difference of its antiderivative, written as sums of same-signed terms so that inputs
+        a hair apart lose no precision. */
+    inline __m128 hardClip4 (__m128 x, __m128 p) noexcept
+    {
+        const auto absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const auto X = vx::shaper::clamp (x, -level, level);
+        const auto P = vx::shaper::clamp (p, -level, level);
+        const auto dx = _mm_sub_ps (x, p);
+        const auto half = _mm_set1_ps (0.5f);
+
+        const auto num = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (X, _mm_sub_ps (x, X)),
+                                                 _mm_mul_ps (_mm_mul_ps (_mm_sub_ps (X, P), _mm_add_ps (X, P)), half)),
+                                     _mm_mul_ps (P, _mm_sub_ps (p, P)));
+        auto y = _mm_div_ps (num, dx);
+        y = select (_mm_cmpeq_ps (X, P), X, y); // both beyond the same side
+        const auto tiny = _mm_cmplt_ps (_mm_and_ps (dx, absMask), _mm_set1_ps ((float) VxClip::adaaMinStep));
+        return select (tiny, X, y);
+    }
+
+    inline float hardClip1 (float x, float p) noexcept
+    {
+        return _mm_cvtss_f32 (hardClip4 (_mm_set_ss (x), _mm_set_ss (p)));
+    }
+
+    inline __m128 softClip4 (__m128 x) noexcept
+    {
+        const auto d = _mm_sqrt_ps (_mm_add_ps (_mm_mul_ps (x, x), _mm_set1_ps (1.0f)));
+        return _mm_mul_ps (vx::shaper::rcpNewton (d), x);
+    }
+
+    inline __m128 cubicClip4 (__m128 x) noexcept
+    {
+        const auto v = vx::shaper::clamp (x, -level, level);
+        return _mm_mul_ps (v, _mm_sub_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_mul_ps (v, v), _mm_set1_ps (oneThird))));
+    }
+
+    inline __m128 sinClip4 (__m128 x) noexcept
+    {
+        const auto arg = vx::shaper::clamp (_mm_mul_ps (x, _mm_set1_ps (VxClip::sinInputScale)),
+                                            -VxClip::sinArgLimit, VxClip::sinArgLimit);
+        return _mm_mul_ps (vx::shaper::sin (arg), _mm_set1_ps (VxClip::sinOutputScale));
+    }
 }
 
 void VxClip::processHardClip (float* samples, float& lastIn, int count) noexcept
 {
-    // The divided difference of the antiderivative between consecutive inputs is the mean
-    // of the clip curve over that step, so it never leaves +-clipLevel.
+    // Each output is the mean of the curve over the step from the previous input, so it never
+    // leaves +-clipLevel and small signals pass as the mean of neighbouring inputs.
     auto previous = lastIn;
-    auto fPrevious = hardClipAntiderivative (previous);
-
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x = _mm_loadu_ps (samples + i);
+        const auto shifted = _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (x), 4));
+        const auto p = _mm_move_ss (shifted, _mm_set_ss (previous));
+        previous = samples[i + 3];
+        _mm_storeu_ps (samples + i, hardClip4 (x, p));
+    }
+    for (; i < count; ++i)
     {
         const auto x = samples[i];
-        const auto fx = hardClipAntiderivative (x);
-        const auto dx = (double) x - (double) previous;
-
-        samples[i] = std::abs (dx) < adaaMinStep ? juce::jlimit (-clipLevel, clipLevel, x)
-                                                 : (float) ((fx - fPrevious) / dx);
+        samples[i] = hardClip1 (x, previous);
         previous = x;
-        fPrevious = fx;
     }
-
     lastIn = previous;
 }
 
 void VxClip::processSoftClip (float* samples, int count) noexcept
 {
     int i = 0;
-    const auto one = _mm_set1_ps (1.0f);
     for (; i + 4 <= count; i += 4)
-    {
-        const auto x = _mm_loadu_ps (samples + i);
-        const auto d = _mm_sqrt_ps (_mm_add_ps (_mm_mul_ps (x, x), one));
-        _mm_storeu_ps (samples + i, _mm_mul_ps (vx::shaper::rcpNewton (d), x));
-    }
+        _mm_storeu_ps (samples + i, softClip4 (_mm_loadu_ps (samples + i)));
     for (; i < count; ++i)
     {
         const auto x = (double) samples[i];
@@ -81,14 +123,8 @@ void VxClip::processSoftClip (float* samples, int count) noexcept
 void VxClip::processCubicClip (float* samples, int count) noexcept
 {
     int i = 0;
-    const auto one = _mm_set1_ps (1.0f);
-    const auto third = _mm_set1_ps (oneThird);
     for (; i + 4 <= count; i += 4)
-    {
-        const auto v = vx::shaper::clamp (_mm_loadu_ps (samples + i), -clipLevel, clipLevel);
-        const auto v2 = _mm_mul_ps (v, v);
-        _mm_storeu_ps (samples + i, _mm_mul_ps (v, _mm_sub_ps (one, _mm_mul_ps (v2, third))));
-    }
+        _mm_storeu_ps (samples + i, cubicClip4 (_mm_loadu_ps (samples + i)));
     for (; i < count; ++i)
     {
         const auto v = juce::jlimit (-clipLevel, clipLevel, samples[i]);
@@ -99,13 +135,8 @@ void VxClip::processCubicClip (float* samples, int count) noexcept
 void VxClip::processSinClip (float* samples, int count) noexcept
 {
     int i = 0;
-    const auto inScale = _mm_set1_ps (sinInputScale);
-    const auto outScale = _mm_set1_ps (sinOutputScale);
     for (; i + 4 <= count; i += 4)
-    {
-        const auto arg = vx::shaper::clamp (_mm_mul_ps (_mm_loadu_ps (samples + i), inScale), -sinArgLimit, sinArgLimit);
-        _mm_storeu_ps (samples + i, _mm_mul_ps (vx::shaper::sin (arg), outScale));
-    }
+        _mm_storeu_ps (samples + i, sinClip4 (_mm_loadu_ps (samples + i)));
     for (; i < count; ++i)
     {
         const auto arg = juce::jlimit (-sinArgLimit, sinArgLimit, sinInputScale * samples[i]);
@@ -125,26 +156,38 @@ void VxClip::process (const juce::dsp::ProcessContextReplacing<float>& context)
         return;
     }
 
-    // Channels beyond those the oversampler was prepared for pass unchanged.
-    const auto numChannels = juce::jmin (out.getNumChannels(), (size_t) oversampling->numChannels);
+    // Up-sampling, the curve and down-sampling run frame by frame (both channels and both
+    // polyphase branches in one vector), so the two filter recursions overlap. Channels
+    // beyond those prepared pass unchanged.
+    const auto numChannels = juce::jmin (out.getNumChannels(), oversampling->getNumChannels());
     auto outSubset = out.getSubsetChannelBlock (0, numChannels);
-    auto up = oversampling->processSamplesUp (in.getSubsetChannelBlock (0, numChannels));
-    const auto n = (int) up.getNumSamples();
+    const auto inSubset = in.getSubsetChannelBlock (0, numChannels);
 
-    for (size_t ch = 0; ch < numChannels; ++ch)
+    switch (clipMode)
     {
-        auto* samples = up.getChannelPointer (ch);
-        switch (clipMode)
+        case hard:
         {
-            case hard:  if (ch < 2) processHardClip (samples, lastIn[ch], n); break;
-            case soft:  processSoftClip (samples, n); break;
-            case cubic: processCubicClip (samples, n); break;
-            case sine:  processSinClip (samples, n); break;
-            default:    break;
+            // Lanes are (L even, L odd, R even, R odd); each one's previous input is the lane
+            // before it in time.
+            auto last = _mm_setr_ps (0.0f, lastIn[0], 0.0f, lastIn[1]);
+            oversampling->processFused (inSubset, outSubset, [&last] (__m128 v)
+            {
+                const auto t = _mm_shuffle_ps (last, v, _MM_SHUFFLE (2, 0, 3, 1));
+                const auto previous = _mm_shuffle_ps (t, t, _MM_SHUFFLE (3, 1, 2, 0));
+                last = v;
+                return hardClip4 (v, previous);
+            });
+            alignas (16) float lanes[4];
+            _mm_store_ps (lanes, last);
+            lastIn[0] = lanes[1];
+            lastIn[1] = lanes[3];
+            break;
         }
+        case soft:  oversampling->processFused (inSubset, outSubset, softClip4); break;
+        case cubic: oversampling->processFused (inSubset, outSubset, cubicClip4); break;
+        case sine:  oversampling->processFused (inSubset, outSubset, sinClip4); break;
+        default:    oversampling->processFused (inSubset, outSubset, [] (__m128 v) { return v; }); break;
     }
-
-    oversampling->processSamplesDown (outSubset);
 }
 
 //==============================================================================
@@ -152,7 +195,7 @@ ClipperFx::ClipperFx()
 {
     drive.setGainLinear (0.0f);
     drive.setRampDurationSeconds (0.0);
-    colourFilter.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    colourFilter.setType (VxFxOnePole::Type::lowpass);
     mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
     mixer.setWetLatency (0.0f);
 }
@@ -219,7 +262,7 @@ void ClipperFx::process (const juce::dsp::ProcessContextReplacing<float>& contex
     auto& out = context.getOutputBlock();
 
     mixer.pushDrySamples (context.getInputBlock());
-    drive.process (context);
+    vx::blockops::applyGain (drive, context);
     clip.process (context);
 
     if (context.isBypassed)
@@ -229,14 +272,11 @@ void ClipperFx::process (const juce::dsp::ProcessContextReplacing<float>& contex
     }
     else
     {
-        const auto n = out.getNumSamples();
-        const auto numChannels = juce::jmin (out.getNumChannels(), (size_t) spec.numChannels);
-        for (size_t ch = 0; ch < numChannels; ++ch)
-        {
-            auto* s = out.getChannelPointer (ch);
-            for (size_t i = 0; i < n; ++i)
-                s[i] = colourFilter.processSample ((int) ch, s[i]);
-        }
+        const auto numChannels = juce::jmin (out.getNumChannels(), (size_t) spec.numChannels, (size_t) VxFxOnePole::maxChannels);
+        if (numChannels == 2)
+            colourFilter.processStereo (out.getChannelPointer (0), out.getChannelPointer (1), (int) out.getNumSamples());
+        else if (numChannels == 1)
+            colourFilter.process (out.getChannelPointer (0), (int) out.getNumSamples(), 0);
         colourFilter.snapToZero();
     }
 

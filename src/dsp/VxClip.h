@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "dsp/VxDryWetMixer.h"
+#include "dsp/VxFxOnePole.h"
+#include "dsp/VxOversampler2x.h"
 
 /** Waveshaping clipper run at twice the sample rate: 0 hard (antiderivative anti-aliased),
     1 soft, 2 cubic, 3 sine; any other mode leaves the signal unshaped. At most two channels. */
@@ -27,14 +29,12 @@ public:
     float getLatencyInSamples() const noexcept;
 
     /** Hard clip at +-clipLevel, anti-aliased: each output is the mean of the clip curve
-        between the previous input (lastIn) and the current one. */
+        between the previous input (lastIn) and the current one, that is the divided
+        difference of its antiderivative (u^2/2 inside, L|u| - L^2/2 outside: continuous). */
     static void processHardClip (float* samples, float& lastIn, int count) noexcept;
     static void processSoftClip (float* samples, int count) noexcept;
     static void processCubicClip (float* samples, int count) noexcept;
     static void processSinClip (float* samples, int count) noexcept;
-
-    /** Antiderivative of the hard clip curve, continuous (and smooth) at +-clipLevel. */
-    static double hardClipAntiderivative (double u) noexcept;
 
     static constexpr float clipLevel = 0.99f;
     /** Below this input step the divided difference is replaced by the curve itself. */
@@ -47,7 +47,7 @@ private:
     float sampleRate = 44100.0f;
     float lastIn[2] = { 0.0f, 0.0f };
     int clipMode = hard;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    std::unique_ptr<VxOversampler2x> oversampling;
 };
 
 /** Master clipper: drive gain, oversampled clip, one-pole low-pass colour and a dry/wet
@@ -87,7 +87,7 @@ private:
     juce::dsp::ProcessSpec spec { 44100.0, 0, 0 };
     juce::dsp::Gain<float> drive;
     VxClip clip;
-    juce::dsp::FirstOrderTPTFilter<float> colourFilter;
+    VxFxOnePole colourFilter;
     VxDryWetMixer<float> mixer;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> color { 0.99f };
     float colorMinFreq = 100.0f;

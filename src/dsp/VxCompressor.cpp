@@ -1,11 +1,14 @@
 #include "dsp/VxCompressor.h"
 
+#include "dsp/VxBlockOps.h"
+#include "dsp/VxShaperSimd.h"
 #include "params/VxCurves.h"
 #include <cmath>
 
 namespace
 {
     constexpr int curvePoints = 128;
+    constexpr int chunkSize = 32;
     // 10^(dB / 20) as e^(dB * 0.05 * ln 10).
     constexpr float ln10 = 2.3025851f;
 
@@ -158,14 +161,27 @@ void VxCompressor::processChunk (juce::dsp::AudioBlock<float> block)
 
     // Stereo-linked detector on the larger magnitude, so a loud negative peak on one
     // channel is seen whatever the other channel does.
-    juce::FloatVectorOperations::abs (detector, block.getChannelPointer (0), n);
-    if (block.getNumChannels() == 2)
+    (void) second;
+    const auto absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const auto* left = block.getChannelPointer (0);
+    const auto* right = block.getNumChannels() == 2 ? block.getChannelPointer (1) : left;
+    auto peak = _mm_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
     {
-        juce::FloatVectorOperations::abs (second, block.getChannelPointer (1), n);
-        juce::FloatVectorOperations::max (detector, detector, second, n);
+        const auto m = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (left + i), absMask), _mm_and_ps (_mm_loadu_ps (right + i), absMask));
+        _mm_storeu_ps (detector + i, m);
+        peak = _mm_max_ps (peak, m);
     }
-
-    inputPeak = n > 0 ? juce::FloatVectorOperations::findMaximum (detector, n) : 0.0f;
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, peak);
+    auto peakValue = juce::jmax (lanes[0], lanes[1], juce::jmax (lanes[2], lanes[3]));
+    for (; i < n; ++i)
+    {
+        detector[i] = juce::jmax (std::abs (left[i]), std::abs (right[i]));
+        peakValue = juce::jmax (peakValue, detector[i]);
+    }
+    inputPeak = peakValue;
 
     auto detectorBlock = scratch.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
     auto gainBlock = scratch.getSingleChannelBlock (1).getSubBlock (0, (size_t) n);
@@ -183,16 +199,73 @@ void VxCompressor::processLoop (juce::dsp::AudioBlock<float>& io, juce::dsp::Aud
     auto env = envelope;
     auto state = gainState;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto x = d[i];
-        env = env > x ? x + (env - x) * envRel : x;
+    // Envelope (instant attack, release by envRel) and gain ballistics, branch-free and with
+    // short serial paths: y + (s - y) c is formed as s c + y (1 - c), the y terms off the path.
+    // The envelope keeps the larger of x and its decay; the ballistics pick attack or release
+    // by comparison. Chunks are software-pipelined so the ballistics of one chunk run beside
+    // the envelope of the next.
+    const auto envC = _mm_set_ss (envRel), envK = _mm_set_ss (1.0f - envRel);
+    const auto atkC = _mm_set_ss (atk), atkK = _mm_set_ss (1.0f - atk);
+    const auto relC = _mm_set_ss (rel), relK = _mm_set_ss (1.0f - rel);
+    auto envV = _mm_set_ss (env), stateV = _mm_set_ss (state);
 
-        const auto target = env > t ? std::pow (env, exponent) * scale : 1.0f;
-        state = state > target ? target + (state - target) * atk
-                               : target + (state - target) * rel;
-        g[i] = state;
+    auto envStep = [&] (int i)
+    {
+        const auto x = _mm_load_ss (d + i);
+        envV = _mm_max_ss (x, _mm_add_ss (_mm_mul_ss (envV, envC), _mm_mul_ss (x, envK)));
+        _mm_store_ss (g + i, envV);
+    };
+
+    auto gainStep = [&] (int i)
+    {
+        const auto target = _mm_load_ss (g + i);
+        const auto falling = _mm_cmpgt_ss (stateV, target);
+        const auto down = _mm_add_ss (_mm_mul_ss (stateV, atkC), _mm_mul_ss (target, atkK));
+        const auto up = _mm_add_ss (_mm_mul_ss (stateV, relC), _mm_mul_ss (target, relK));
+        stateV = _mm_or_ps (_mm_and_ps (falling, down), _mm_andnot_ps (falling, up));
+        _mm_store_ss (g + i, stateV);
+    };
+
+    const auto tv = _mm_set1_ps (t), ev = _mm_set1_ps (exponent), sv = _mm_set1_ps (scale), onev = _mm_set1_ps (1.0f);
+    auto curveChunk = [&] (int from, int to)
+    {
+        int i = from;
+        for (; i + 4 <= to; i += 4)
+        {
+            const auto e = _mm_loadu_ps (g + i);
+            const auto above = _mm_cmpgt_ps (e, tv);
+            const auto curve = _mm_mul_ps (vx::shaper::pow (e, ev), sv);
+            _mm_storeu_ps (g + i, _mm_or_ps (_mm_and_ps (above, curve), _mm_andnot_ps (above, onev)));
+        }
+        for (; i < to; ++i)
+            g[i] = g[i] > t ? std::pow (g[i], exponent) * scale : 1.0f;
+    };
+
+    const auto firstEnd = juce::jmin (numSamples, chunkSize);
+    for (int i = 0; i < firstEnd; ++i)
+        envStep (i);
+    curveChunk (0, firstEnd);
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const auto end = juce::jmin (numSamples, start + chunkSize);
+        const auto nextEnd = juce::jmin (numSamples, end + chunkSize);
+        const auto nextLength = nextEnd - end;
+
+        int j = 0;
+        for (; j < nextLength; ++j)
+        {
+            gainStep (start + j);
+            envStep (end + j);
+        }
+        for (; start + j < end; ++j)
+            gainStep (start + j);
+
+        curveChunk (end, nextEnd);
     }
+
+    env = _mm_cvtss_f32 (envV);
+    state = _mm_cvtss_f32 (stateV);
 
     envelope = env;
     gainState = state;
@@ -272,7 +345,7 @@ void VxCompressorFxBase::process (const juce::dsp::ProcessContextReplacing<float
 
     mixer.pushDrySamples (context.getInputBlock());
     compressor.process (context);
-    makeup.process (context);
+    vx::blockops::applyGain (makeup, context);
     mixer.mixWetSamples (context.getOutputBlock());
 
     // Meter hand-off: try-lock, capped list, never waits or reallocates.

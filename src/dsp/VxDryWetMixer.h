@@ -31,6 +31,8 @@ public:
     {
         sampleRate = spec.sampleRate;
         dryDelayLine.prepare (spec);
+        historyChannels = juce::jmax ((size_t) 1, (size_t) spec.numChannels);
+        history.calloc (historyChannels * (size_t) juce::jmax (1, maxWetLatency));
         update();
         reset();
     }
@@ -41,6 +43,7 @@ public:
         dryGain.reset (steps);
         wetGain.reset (steps);
         dryDelayLine.reset();
+        clearHistory();
         readPos = 0;
         numReadable = 0;
     }
@@ -71,6 +74,7 @@ public:
         latency = clamped;
         dryDelayLine.setDelay (latency);
         dryDelayLine.reset();
+        clearHistory();
     }
 
     SampleType getWetLatency() const noexcept { return latency; }
@@ -126,13 +130,22 @@ public:
         const auto writePos = (readPos + numReadable) % capacity;
         const auto firstRun = juce::jmin (toStore, capacity - writePos);
         const auto useDelay = latency != SampleType (0);
+        const auto wholeLatency = useDelay && latency == std::floor (latency) && history != nullptr;
 
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
             const auto* src = input.getChannelPointer (ch);
             auto* dst = dryBlock.getChannelPointer (ch);
 
-            if (useDelay)
+            if (wholeLatency && ch < historyChannels)
+            {
+                // A whole-sample delay (what the fractional line gives for it) as block copies.
+                auto* hist = history.get() + ch * (size_t) maxWetLatency;
+                copyDelayed (dst + writePos, 0, firstRun, src, hist);
+                copyDelayed (dst, firstRun, toStore - firstRun, src, hist);
+                advanceHistory (hist, src, toStore);
+            }
+            else if (useDelay && history != nullptr && ch < historyChannels)
             {
                 for (size_t i = 0; i < toStore; ++i)
                 {
@@ -199,6 +212,47 @@ private:
 
     int rampSteps() const noexcept { return (int) std::floor (smoothSeconds * sampleRate); }
 
+    size_t wholeLatency() const noexcept { return (size_t) latency; }
+
+    void clearHistory() noexcept
+    {
+        if (history != nullptr)
+            std::fill (history.get(), history.get() + historyChannels * (size_t) juce::jmax (1, maxWetLatency), SampleType (0));
+    }
+
+    /** Copies the delayed sequence d[k] = k < L ? hist[k] : src[k - L] for k in [from, from + count). */
+    void copyDelayed (SampleType* dst, size_t from, size_t count, const SampleType* src, const SampleType* hist) const noexcept
+    {
+        const auto l = wholeLatency();
+        if (count == 0)
+            return;
+        if (from < l)
+        {
+            const auto m = juce::jmin (count, l - from);
+            std::copy (hist + from, hist + from + m, dst);
+            dst += m;
+            from += m;
+            count -= m;
+        }
+        if (count > 0)
+            std::copy (src + (from - l), src + (from - l) + count, dst);
+    }
+
+    /** The last L samples of the delayed input become the history of the next push. */
+    void advanceHistory (SampleType* hist, const SampleType* src, size_t stored) const noexcept
+    {
+        const auto l = wholeLatency();
+        if (stored >= l)
+        {
+            std::copy (src + (stored - l), src + stored, hist);
+        }
+        else
+        {
+            std::copy (hist + stored, hist + l, hist);
+            std::copy (src, src + stored, hist + (l - stored));
+        }
+    }
+
     void mixWithSplit (juce::dsp::AudioBlock<SampleType> wetBlock, size_t split)
     {
         // A mixer without its dry storage cannot mix: pass the block through.
@@ -207,6 +261,12 @@ private:
 
         const auto numSamples = wetBlock.getNumSamples();
         const auto numWetChannels = wetBlock.getNumChannels();
+
+        if (split == 0 && ! wetGain.isSmoothing() && ! dryGain.isSmoothing())
+        {
+            mixSteady (wetBlock);
+            return;
+        }
 
         // Wet gain: held for the split part, then ramped or constant.
         if (split > 0)
@@ -238,6 +298,38 @@ private:
 
         numReadable -= toRead;
         readPos = (readPos + toRead) % capacity;
+    }
+
+    /** Both gains settled: wet * wetGain + dry * dryGain in one pass per run. */
+    void mixSteady (juce::dsp::AudioBlock<SampleType>& wetBlock) noexcept
+    {
+        const auto numSamples = wetBlock.getNumSamples();
+        const auto capacity = dryBlock.getNumSamples();
+        const auto toRead = juce::jmin (numSamples, numReadable);
+        const auto numChannels = juce::jmin (wetBlock.getNumChannels(), dryBlock.getNumChannels());
+        const auto firstRun = juce::jmin (toRead, capacity - readPos);
+        const auto wg = wetGain.getTargetValue(), dg = dryGain.getTargetValue();
+
+        for (size_t ch = 0; ch < wetBlock.getNumChannels(); ++ch)
+        {
+            auto* wet = wetBlock.getChannelPointer (ch);
+            if (ch < numChannels)
+            {
+                const auto* dry = dryBlock.getChannelPointer (ch);
+                for (size_t i = 0; i < firstRun; ++i)
+                    wet[i] = wet[i] * wg + dry[readPos + i] * dg;
+                for (size_t i = firstRun; i < toRead; ++i)
+                    wet[i] = wet[i] * wg + dry[i - firstRun] * dg;
+                juce::FloatVectorOperations::multiply (wet + toRead, wg, (int) (numSamples - toRead));
+            }
+            else
+            {
+                juce::FloatVectorOperations::multiply (wet, wg, (int) numSamples);
+            }
+        }
+
+        numReadable -= toRead;
+        readPos = capacity > 0 ? (readPos + toRead) % capacity : 0;
     }
 
     /** Scales `count` stored samples from ring position `ringPos` by the dry gain and adds them
@@ -290,4 +382,6 @@ private:
     size_t numReadable = 0;
     int maxWetLatency = defaultMaxLatency;
     SampleType latency = 0;
+    juce::HeapBlock<SampleType> history;
+    size_t historyChannels = 0;
 };

@@ -33,25 +33,15 @@ namespace
         ramp.setTargetValue (juce::jlimit (vx::eq::minValue, vx::eq::maxValue, value));
         return ramp.isSmoothing();
     }
-
-    /** Filters only the channels that were prepared (none before prepare). */
-    template <typename Duplicator>
-    void runDuplicator (Duplicator& d, juce::dsp::AudioBlock<float> block, size_t preparedChannels)
-    {
-        auto subset = block.getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), preparedChannels));
-        if (subset.getNumChannels() == 0 || subset.getNumSamples() == 0)
-            return;
-        d.process (juce::dsp::ProcessContextReplacing<float> (subset));
-    }
 }
 
 //==============================================================================
 EQ3::EQ3()
 {
     // Flat placeholders: the EQ is transparent until its first settings.
-    *filters[low].state = Coeffs::makeLowShelf (44100.0, 119.0f, lowQ, 1.0f);
-    *filters[mid].state = Coeffs::makePeakFilter (44100.0, 1100.0f, 0.7f, 1.0f);
-    *filters[high].state = Coeffs::makeHighShelf (44100.0, 4890.0f, highQ, 1.0f);
+    *filters.coefficients[low] = Coeffs::makeLowShelf (44100.0, 119.0f, lowQ, 1.0f);
+    *filters.coefficients[mid] = Coeffs::makePeakFilter (44100.0, 1100.0f, 0.7f, 1.0f);
+    *filters.coefficients[high] = Coeffs::makeHighShelf (44100.0, 4890.0f, highQ, 1.0f);
 }
 
 void EQ3::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -60,9 +50,9 @@ void EQ3::prepare (const juce::dsp::ProcessSpec& newSpec)
     rampSteps = rampStepsFor (spec.sampleRate);
     const auto top = juce::jmin (0.499f * (float) spec.sampleRate, 20000.0f);
 
+    filters.prepare (spec.numChannels);
     for (int b = 0; b < numBands; ++b)
     {
-        filters[b].prepare (spec);
         gain[b].reset (rampSteps);
         freq[b].reset (rampSteps);
         freqRange[b][1] = top;
@@ -71,9 +61,9 @@ void EQ3::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void EQ3::reset()
 {
+    filters.reset();
     for (int b = 0; b < numBands; ++b)
     {
-        filters[b].reset();
         gain[b].setCurrentAndTargetValue (gain[b].getTargetValue());
         freq[b].setCurrentAndTargetValue (freq[b].getTargetValue());
     }
@@ -92,9 +82,9 @@ void EQ3::designBand (int band)
 
     switch (band)
     {
-        case low:  *filters[low].state = Coeffs::makeLowShelf (rate, f, lowQ, g); break;
-        case mid:  *filters[mid].state = Coeffs::makePeakFilter (rate, f, midQ, g); break;
-        default:   *filters[high].state = Coeffs::makeHighShelf (rate, juce::jmin (f, maxShelfFreq), highQ, g); break;
+        case low:  *filters.coefficients[low] = Coeffs::makeLowShelf (rate, f, lowQ, g); break;
+        case mid:  *filters.coefficients[mid] = Coeffs::makePeakFilter (rate, f, midQ, g); break;
+        default:   *filters.coefficients[high] = Coeffs::makeHighShelf (rate, juce::jmin (f, maxShelfFreq), highQ, g); break;
     }
 
     designedRate[band] = rate;
@@ -144,10 +134,12 @@ void EQ3::updateFilterState()
     }
 }
 
-void EQ3::runFilters (juce::dsp::AudioBlock<float> block)
+bool EQ3::anyRampRunning() const noexcept
 {
-    for (auto& f : filters)
-        runDuplicator (f, block, spec.numChannels);
+    for (int b = 0; b < numBands; ++b)
+        if (gain[b].isSmoothing() || freq[b].isSmoothing())
+            return true;
+    return false;
 }
 
 void EQ3::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -161,9 +153,10 @@ void EQ3::process (const juce::dsp::ProcessContextReplacing<float>& context)
         return;
     }
 
-    if (smoothingActive == 0)
+    // Once nothing moves the per-sub-block update would change nothing: filter whole blocks.
+    if (smoothingActive == 0 || ! anyRampRunning())
     {
-        runFilters (out);
+        filters.process (out);
         return;
     }
 
@@ -171,7 +164,7 @@ void EQ3::process (const juce::dsp::ProcessContextReplacing<float>& context)
     for (size_t start = 0; start < n; start += (size_t) vx::eq::subBlockSize)
     {
         updateFilterState();
-        runFilters (out.getSubBlock (start, juce::jmin ((size_t) vx::eq::subBlockSize, n - start)));
+        filters.process (out.getSubBlock (start, juce::jmin ((size_t) vx::eq::subBlockSize, n - start)));
     }
 }
 
@@ -180,8 +173,8 @@ TiltEq::TiltEq()
 {
     // Silent placeholders (gain factor 0) until the first settings design real shelves.
     const auto centre = std::sqrt (50.0f * 12000.0f);
-    *lowShelf.state = Coeffs::makeLowShelf (44100.0, centre, 0.71f, 0.0f);
-    *highShelf.state = Coeffs::makeHighShelf (44100.0, centre, 0.71f, 0.0f);
+    *shelves.coefficients[0] = Coeffs::makeLowShelf (44100.0, centre, 0.71f, 0.0f);
+    *shelves.coefficients[1] = Coeffs::makeHighShelf (44100.0, centre, 0.71f, 0.0f);
 
     const auto steps = (int) std::floor (constructionRampSeconds * 44100.0f);
     for (auto* r : { &lowGain, &highGain, &lowFreq, &highFreq, &lowQ, &highQ })
@@ -194,8 +187,7 @@ TiltEq::TiltEq()
 void TiltEq::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
-    lowShelf.prepare (spec);
-    highShelf.prepare (spec);
+    shelves.prepare (spec.numChannels);
 
     const auto steps = rampStepsFor (spec.sampleRate);
     for (auto* r : { &lowGain, &highGain, &lowFreq, &highFreq, &lowQ, &highQ })
@@ -207,8 +199,7 @@ void TiltEq::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void TiltEq::reset()
 {
-    lowShelf.reset();
-    highShelf.reset();
+    shelves.reset();
     for (auto* r : { &lowGain, &highGain, &lowFreq, &highFreq, &lowQ, &highQ })
         r->setCurrentAndTargetValue (r->getTargetValue());
 }
@@ -249,11 +240,11 @@ void TiltEq::design()
     const auto rate = spec.sampleRate;
 
     const auto lowF = centreFrequency (lowFreq.getCurrentValue());
-    *lowShelf.state = Coeffs::makeLowShelf (rate, lowF, 0.52f * lowQ.getCurrentValue() + 0.38f,
+    *shelves.coefficients[0] = Coeffs::makeLowShelf (rate, lowF, 0.52f * lowQ.getCurrentValue() + 0.38f,
                                             vx::eq::dbToGain (12.0f - 24.0f * lowGain.getCurrentValue()));
 
     const auto highF = juce::jmin (centreFrequency (highFreq.getCurrentValue()), maxShelfFreq);
-    *highShelf.state = Coeffs::makeHighShelf (rate, highF, 0.52f * highQ.getCurrentValue() + 0.38f,
+    *shelves.coefficients[1] = Coeffs::makeHighShelf (rate, highF, 0.52f * highQ.getCurrentValue() + 0.38f,
                                               vx::eq::dbToGain (24.0f * highGain.getCurrentValue() - 12.0f));
 
     designedRate = rate;
@@ -276,10 +267,12 @@ void TiltEq::updateFilterState()
         design();
 }
 
-void TiltEq::runFilters (juce::dsp::AudioBlock<float> block)
+bool TiltEq::needsUpdate() const noexcept
 {
-    runDuplicator (lowShelf, block, spec.numChannels);
-    runDuplicator (highShelf, block, spec.numChannels);
+    for (auto* r : { &lowFreq, &lowGain, &lowQ, &highFreq, &highGain, &highQ })
+        if (r->isSmoothing())
+            return true;
+    return designedRate != spec.sampleRate;
 }
 
 void TiltEq::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -293,9 +286,10 @@ void TiltEq::process (const juce::dsp::ProcessContextReplacing<float>& context)
         return;
     }
 
-    if (smoothingActive == 0)
+    // Settled shelves designed at this rate: the per-sub-block update would change nothing.
+    if (smoothingActive == 0 || ! needsUpdate())
     {
-        runFilters (out);
+        shelves.process (out);
         return;
     }
 
@@ -303,6 +297,6 @@ void TiltEq::process (const juce::dsp::ProcessContextReplacing<float>& context)
     for (size_t start = 0; start < n; start += (size_t) vx::eq::subBlockSize)
     {
         updateFilterState();
-        runFilters (out.getSubBlock (start, juce::jmin ((size_t) vx::eq::subBlockSize, n - start)));
+        shelves.process (out.getSubBlock (start, juce::jmin ((size_t) vx::eq::subBlockSize, n - start)));
     }
 }

@@ -3,6 +3,8 @@
 #include <juce_dsp/juce_dsp.h>
 #include <tuple>
 
+#include "dsp/VxBiquadCascade.h"
+
 /** Mappings shared by the equalisers. */
 namespace vx::eq
 {
@@ -45,7 +47,7 @@ public:
 
     /** Frequency in Hz of a band value over that band's range (at the prepared rate). */
     float bandFrequency (int band, float value) const noexcept;
-    const juce::dsp::IIR::Coefficients<float>& getCoefficients (int band) const noexcept { return *filters[band].state; }
+    const juce::dsp::IIR::Coefficients<float>& getCoefficients (int band) const noexcept { return *filters.coefficients[(size_t) band]; }
     int getSmoothingActive() const noexcept { return smoothingActive; }
     float getFreqRangeTop() const noexcept { return freqRange[0][1]; }
     int getRampSteps() const noexcept { return rampSteps; }
@@ -54,15 +56,15 @@ public:
     static constexpr float maxShelfFreq = 22050.0f;
 
 private:
-    using Duplicator = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void designBand (int band);
-    void runFilters (juce::dsp::AudioBlock<float> block);
+    bool anyRampRunning() const noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 0, 0 };
     int smoothingActive = 0;
-    Duplicator filters[numBands];
+    /** Low shelf, peak, high shelf, in processing order. */
+    VxBiquadCascade<numBands> filters;
     float freqRange[numBands][2] = { { 20.0f, 20000.0f }, { 20.0f, 20000.0f }, { 20.0f, 20000.0f } };
     Ramp gain[numBands], freq[numBands];
     /** Rate each band's coefficients were designed for; 0 while they are the flat placeholders. */
@@ -91,8 +93,8 @@ public:
     void updateFilterState();
 
     float centreFrequency (float value) const noexcept;
-    const juce::dsp::IIR::Coefficients<float>& getLowCoefficients() const noexcept { return *lowShelf.state; }
-    const juce::dsp::IIR::Coefficients<float>& getHighCoefficients() const noexcept { return *highShelf.state; }
+    const juce::dsp::IIR::Coefficients<float>& getLowCoefficients() const noexcept { return *shelves.coefficients[0]; }
+    const juce::dsp::IIR::Coefficients<float>& getHighCoefficients() const noexcept { return *shelves.coefficients[1]; }
     int getSmoothingActive() const noexcept { return smoothingActive; }
     float getFreqRangeTop() const noexcept { return freqRange[1]; }
 
@@ -100,16 +102,16 @@ public:
     static constexpr float constructionRampSeconds = 0.0004f;
 
 private:
-    using Duplicator = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void design();
-    void runFilters (juce::dsp::AudioBlock<float> block);
+    bool needsUpdate() const noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 0, 0 };
     int smoothingActive = 0;
     bool forceUpdate = true;
-    Duplicator lowShelf, highShelf;
+    /** Low shelf, high shelf, in processing order. */
+    VxBiquadCascade<2> shelves;
     float freqRange[2] = { 50.0f, 12000.0f };
     Ramp lowGain, highGain, lowFreq, highFreq, lowQ, highQ;
     /** Rate the shelves were designed for; 0 while they are the silent placeholders. */

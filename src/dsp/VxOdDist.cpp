@@ -1,5 +1,6 @@
 #include "dsp/VxOdDist.h"
 
+#include "dsp/VxBlockOps.h"
 #include "dsp/VxShaperSimd.h"
 #include <cmath>
 #include <limits>
@@ -38,8 +39,8 @@ namespace
 //==============================================================================
 VxOdDist::VxOdDist()
 {
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    lowPass.setType (VxFxOnePole::Type::lowpass);
+    highPass.setType (VxFxOnePole::Type::highpass);
     outputGain.setGainLinear (0.0f);
     mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
 }
@@ -230,14 +231,14 @@ void VxOdDist::process (const juce::dsp::ProcessContextReplacing<float>& context
                     workBuffer.copyFrom (c + 2, 0, src, len);
 
                     auto* hp = workBuffer.getWritePointer (c + 2);
-                    for (int i = 0; i < len; ++i)
-                        hp[i] = highPass.processSample (c, hp[i]);
+                    highPass.process (hp, len, c);
 
                     processDist (hp, workBuffer.getWritePointer (c), c, len);
 
                     auto* dst = out.getChannelPointer (ch) + start;
-                    for (int i = 0; i < len; ++i)
-                        dst[i] = lowPass.processSample (c, hp[i] * 0.5f) * 1.5f;
+                    juce::FloatVectorOperations::multiply (dst, hp, 0.5f, len);
+                    lowPass.process (dst, len, c);
+                    juce::FloatVectorOperations::multiply (dst, 1.5f, len);
                 }
                 highPass.snapToZero();
                 lowPass.snapToZero();
@@ -254,6 +255,6 @@ void VxOdDist::process (const juce::dsp::ProcessContextReplacing<float>& context
             break;
     }
 
-    outputGain.process (context);
+    vx::blockops::applyGain (outputGain, context);
     mixer.mixWetSamples (out);
 }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "dsp/VxDryWetMixer.h"
+#include "dsp/VxFxOnePole.h"
 
 /** Drive stage of a unit's effect chain: 0 overdrive (normalised sine shaper),
     1 distortion (clipped high band over the dry signal, darkened), 2 saturation (soft
@@ -54,7 +55,7 @@ private:
     float sampleRate = 44100.0f;
     int mode = 0;
     Ramp drive[2];
-    juce::dsp::FirstOrderTPTFilter<float> highPass, lowPass;
+    VxFxOnePole highPass, lowPass;
     juce::AudioBuffer<float> workBuffer;
     juce::dsp::Gain<float> outputGain;
     VxDryWetMixer<float> mixer;

@@ -53,4 +53,63 @@ namespace vx::shaper
     {
         return _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (lo)), _mm_set1_ps (hi));
     }
+
+    /** Natural logarithm of four positive values (Cephes single-precision method). */
+    inline __m128 log (__m128 x) noexcept
+    {
+        const auto one = _mm_set1_ps (1.0f);
+        x = _mm_max_ps (x, _mm_castsi128_ps (_mm_set1_epi32 (0x00800000))); // smallest normal
+
+        auto e = _mm_srli_epi32 (_mm_castps_si128 (x), 23);
+        x = _mm_and_ps (x, _mm_castsi128_ps (_mm_set1_epi32 (~0x7f800000)));
+        x = _mm_or_ps (x, _mm_set1_ps (0.5f));
+        e = _mm_sub_epi32 (e, _mm_set1_epi32 (0x7f));
+        auto fe = _mm_add_ps (_mm_cvtepi32_ps (e), one);
+
+        // Mantissa in [sqrt(1/2), sqrt(2)).
+        const auto small = _mm_cmplt_ps (x, _mm_set1_ps (0.707106781186547524f));
+        const auto tmp = _mm_and_ps (x, small);
+        x = _mm_sub_ps (x, one);
+        fe = _mm_sub_ps (fe, _mm_and_ps (one, small));
+        x = _mm_add_ps (x, tmp);
+
+        const auto z = _mm_mul_ps (x, x);
+        auto y = _mm_set1_ps (7.0376836292e-2f);
+        for (const auto c : { -1.1514610310e-1f, 1.1676998740e-1f, -1.2420140846e-1f, 1.4249322787e-1f,
+                              -1.6668057665e-1f, 2.0000714765e-1f, -2.4999993993e-1f, 3.3333331174e-1f })
+            y = _mm_add_ps (_mm_mul_ps (y, x), _mm_set1_ps (c));
+        y = _mm_mul_ps (_mm_mul_ps (y, x), z);
+        y = _mm_add_ps (y, _mm_mul_ps (fe, _mm_set1_ps (-2.12194440e-4f)));
+        y = _mm_sub_ps (y, _mm_mul_ps (z, _mm_set1_ps (0.5f)));
+        return _mm_add_ps (_mm_add_ps (x, y), _mm_mul_ps (fe, _mm_set1_ps (0.693359375f)));
+    }
+
+    /** e^x of four values (Cephes single-precision method), inputs limited to +-88.3. */
+    inline __m128 exp (__m128 x) noexcept
+    {
+        const auto one = _mm_set1_ps (1.0f);
+        x = clamp (x, -88.3762626647949f, 88.3762626647949f);
+
+        auto fx = _mm_add_ps (_mm_mul_ps (x, _mm_set1_ps (1.44269504088896341f)), _mm_set1_ps (0.5f));
+        auto t = _mm_cvtepi32_ps (_mm_cvttps_epi32 (fx));
+        fx = _mm_sub_ps (t, _mm_and_ps (_mm_cmpgt_ps (t, fx), one)); // floor
+
+        x = _mm_sub_ps (x, _mm_mul_ps (fx, _mm_set1_ps (0.693359375f)));
+        x = _mm_sub_ps (x, _mm_mul_ps (fx, _mm_set1_ps (-2.12194440e-4f)));
+        const auto z = _mm_mul_ps (x, x);
+
+        auto y = _mm_set1_ps (1.9875691500e-4f);
+        for (const auto c : { 1.3981999507e-3f, 8.3334519073e-3f, 4.1665795894e-2f, 1.6666665459e-1f, 5.0000001201e-1f })
+            y = _mm_add_ps (_mm_mul_ps (y, x), _mm_set1_ps (c));
+        y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (y, z), x), one);
+
+        const auto pow2n = _mm_slli_epi32 (_mm_add_epi32 (_mm_cvttps_epi32 (fx), _mm_set1_epi32 (0x7f)), 23);
+        return _mm_mul_ps (y, _mm_castsi128_ps (pow2n));
+    }
+
+    /** x^p of four positive values as e^(p ln x). */
+    inline __m128 pow (__m128 x, __m128 p) noexcept
+    {
+        return exp (_mm_mul_ps (p, log (x)));
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/LofiFx.h"
+#include "dsp/VxDeltaSigma.h"
 #include "dsp/EffectTestSupport.h"
 
 using effecttest::DryStore;
@@ -145,6 +146,44 @@ TEST (VxBitCrusher, GatedLowLevelSettlesToSilence)
     EXPECT_EQ (effecttest::peak (quiet, quiet.getNumSamples() - 256), 0.0f);
     EXPECT_EQ (c.getIntegrator1 (0), 0.0f);
     EXPECT_EQ (c.getIntegrator1 (1), 0.0f);
+}
+
+TEST (VxBitCrusher, FloorInstructionVariantsAgree)
+{
+    // The SSE4.1 quantisers (chosen at run time) give exactly what the SSE2 ones give.
+    if (! vx::deltasigma::hasSse41())
+        GTEST_SKIP() << "no SSE4.1 on this processor";
+
+    namespace ds = vx::deltasigma;
+    auto input = effecttest::makeSignal (Signal::noise, 999, 44100.0);
+    input.applyGain (1.7f);
+    std::vector<float> dither (999);
+    juce::Random rng (3);
+    for (auto& d : dither)
+        d = (rng.nextFloat() - 0.5f) * 3.0e-5f;
+
+    for (float levels : { 1.0f, 12.5f, 128.0f, 32768.0f })
+    {
+        auto a = input, b = input;
+        float ia[2] = { 0.1f, -0.2f }, qa[2] = { 0.0f, 0.5f }, ja[2] = { 0.3f, 0.0f };
+        float ib[2] = { 0.1f, -0.2f }, qb[2] = { 0.0f, 0.5f }, jb[2] = { 0.3f, 0.0f };
+        float* pa[2] = { a.getWritePointer (0), a.getWritePointer (1) };
+        float* pb[2] = { b.getWritePointer (0), b.getWritePointer (1) };
+
+        ds::firstOrder<ds::FloorSse2> (pa, 2, dither.data(), 999, levels, 1.0f / levels, ia, qa);
+        ds::firstOrderSse41 (pb, 2, dither.data(), 999, levels, 1.0f / levels, ib, qb);
+        ds::secondOrder<ds::FloorSse2> (pa, 2, 999, levels, 1.0f / levels, ja, ia, qa);
+        ds::secondOrderSse41 (pb, 2, 999, levels, 1.0f / levels, jb, ib, qb);
+        ds::roundWithDither<ds::FloorSse2> (pa[0], dither.data(), 999, 1.0f / levels);
+        ds::roundWithDitherSse41 (pb[0], dither.data(), 999, 1.0f / levels);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 999; ++i)
+                ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << levels << " " << ch << " " << i;
+        EXPECT_EQ (ia[0], ib[0]);
+        EXPECT_EQ (ja[1], jb[1]);
+        EXPECT_EQ (qa[1], qb[1]);
+    }
 }
 
 //==============================================================================

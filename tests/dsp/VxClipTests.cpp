@@ -159,6 +159,49 @@ TEST (VxClip, UnknownModePassesThroughTheOversampler)
     EXPECT_NEAR (gain, 1.0, 0.01);
 }
 
+TEST (VxClip, ProcessEqualsUpCurveDownWithTheFrameworkOversampler)
+{
+    // The frame-by-frame path gives what up-sampling with the framework's 2x stage, the curve
+    // over the up-sampled block and down-sampling give.
+    using CurveFn = void (*) (float*, int);
+    const CurveFn memoryless[] = { nullptr, VxClip::processSoftClip, VxClip::processCubicClip, VxClip::processSinClip };
+
+    for (int mode = 0; mode <= 4; ++mode)
+    {
+        VxClip clip;
+        clip.prepare (effecttest::spec (48000.0, 256));
+        clip.setClipMode (mode);
+        juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false);
+        reference.initProcessing (256);
+        float lastIn[2] = { 0.0f, 0.0f };
+
+        auto a = effecttest::makeSignal (Signal::noise, 256 * 4, 48000.0);
+        a.applyGain (2.0f);
+        auto b = a;
+        effecttest::runBlocks (clip, a, 256);
+
+        juce::dsp::AudioBlock<float> all (b);
+        for (size_t start = 0; start < (size_t) b.getNumSamples(); start += 256)
+        {
+            auto block = all.getSubBlock (start, 256);
+            auto up = reference.processSamplesUp (block);
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                auto* s = up.getChannelPointer (ch);
+                if (mode == 0)
+                    VxClip::processHardClip (s, lastIn[ch], (int) up.getNumSamples());
+                else if (mode < 4)
+                    memoryless[mode] (s, (int) up.getNumSamples());
+            }
+            reference.processSamplesDown (block);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                ASSERT_NEAR (a.getSample (ch, i), b.getSample (ch, i), 2.0e-6f) << "mode " << mode << " ch " << ch << " " << i;
+    }
+}
+
 TEST (VxClip, BypassCopiesThroughAndDoesNotAdvance)
 {
     VxClip clip;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/VxCompressor.h"
+#include "dsp/VxShaperSimd.h"
 #include "dsp/EffectTestSupport.h"
 
 #include <chrono>
@@ -105,6 +106,22 @@ TEST (VxCompressor, TimeCoefficientsAndRateFloor)
 
     core.calcAtkCoef (0.15f);
     EXPECT_NEAR (core.getAttackCoef(), padeExp (-1.00239348 / (48.0 * (1.0 + 499.0 * exactCurve (0.15)))), 2.0e-6);
+}
+
+TEST (VxCompressor, VectorGainCurveMatchesThePowerFunction)
+{
+    // The gain computer's four-lane power against std::pow over detector levels from the
+    // lowest threshold to far above full scale and every exponent a ratio can give.
+    double worst = 0.0;
+    for (float exponent : { -0.8999f, -0.75f, -0.5f, -0.2f, -0.0001f, 0.0f })
+        for (float x = 0.001f; x < 40.0f; x *= 1.013f)
+        {
+            alignas (16) float out[4];
+            _mm_store_ps (out, vx::shaper::pow (_mm_set1_ps (x), _mm_set1_ps (exponent)));
+            const auto expected = std::pow ((double) x, (double) exponent);
+            worst = std::max (worst, std::abs (out[0] - expected) / expected);
+        }
+    EXPECT_LT (worst, 1.0e-6);
 }
 
 TEST (VxCompressor, StaticCurveAboveThreshold)
