@@ -32,3 +32,4 @@
 #include "dsp/VxReverbAllpass.h"
 #include "dsp/VxReverse.h"
 #include "dsp/VxSendFxMapping.h"
+#include "dsp/VxTptOnePole.h"

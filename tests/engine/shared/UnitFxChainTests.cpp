@@ -194,3 +194,18 @@ TEST_F (UnitFxFixture, CompressorFeedsTheUnitMeter)
     EXPECT_GE (levels.size(), (size_t) numBlocks - 1);
     EXPECT_GT (md.stepModeData.unitCompMeters[0].gainReduction.load(), 0.0);
 }
+
+TEST_F (UnitFxFixture, FiniteUnderNoiseAtEveryRate)
+{
+    for (double r : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        chain = std::make_unique<StepMode_UnitFx> (0, md, unusedBlock);
+        chain->prepare ({ r, (juce::uint32) blockSize, 2 });
+        allStagesOn();
+        set ("B_C_A_R_D_b", 1.0f);
+        set ("B_C_A_R_B_h", 1.0f);
+        const auto s = runChain (9);
+        for (size_t i = 0; i < s.size(); ++i)
+            ASSERT_TRUE (std::isfinite (s.l[i]) && std::isfinite (s.r[i])) << r << " " << i;
+    }
+}

@@ -1,0 +1,131 @@
+#include "BusTestSupport.h"
+
+#include "engine/shared/MasterFxEngine.h"
+#include "engine/shared/SendFX_Delay.h"
+#include "engine/shared/SendFX_Reverb.h"
+#include "engine/shared/StepMode_UnitFx.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every heap allocation of this thread is counted while the flag is set: operator new and the
+// C allocator (juce's HeapBlock and AudioBuffer allocate through malloc).
+namespace
+{
+    thread_local bool countAllocations = false;
+    std::atomic<int> allocationCount { 0 };
+}
+
+void* operator new (std::size_t n)
+{
+    if (countAllocations)
+        ++allocationCount;
+    if (auto* p = std::malloc (n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+#if defined (__GLIBC__) && ! defined (__SANITIZE_ADDRESS__)
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+
+    void* malloc (size_t n)
+    {
+        if (countAllocations)
+            ++allocationCount;
+        return __libc_malloc (n);
+    }
+
+    void* calloc (size_t n, size_t size)
+    {
+        if (countAllocations)
+            ++allocationCount;
+        return __libc_calloc (n, size);
+    }
+
+    void* realloc (void* p, size_t n)
+    {
+        if (countAllocations)
+            ++allocationCount;
+        return __libc_realloc (p, n);
+    }
+}
+#endif
+
+// The audio thread's work of the four stages, transport starts (reset) and tempo changes
+// included, allocates nothing; all storage comes from prepare.
+TEST (BusAllocation, ProcessingAndResetAllocateNothing)
+{
+    BusModel model;
+    auto& md = *model.md;
+    const std::pair<const char*, float> values[] = {
+        { "F_C_d", 1 }, { "F_C_n", 0.5f }, { "F_C_o", 0.5f }, { "F_C_l", 0.5f },
+        { "F_D_b", 0.3f }, { "F_D_h", 0.5f }, { "F_D_j", 0.5f },
+        { "I_A_a", 1 }, { "I_B_a", 1 }, { "I_C_a", 1 },
+        { "B_C_A_R_A_a", 1 }, { "B_C_A_R_B_a", 1 }, { "B_C_A_R_C_a", 1 }, { "B_C_A_R_D_a", 1 },
+    };
+    for (const auto& [name, v] : values)
+        md.setParamVal (name, v);
+
+    const juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
+    juce::dsp::AudioBlock<float> unused;
+    SendFX_Delay delay (md, true);
+    SendFX_Reverb reverb (md, true);
+    MasterFxChain master (md, unused, true);
+    StepMode_UnitFx unit (0, md, unused);
+    delay.prepare (spec);
+    reverb.prepare (spec);
+    master.prepare (spec);
+    master.reset();
+    unit.prepare (spec);
+
+    juce::AudioBuffer<float> send (2, 512), dry (2, 512), out (2, 512);
+    auto runBlocks = [&] (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const auto x = 0.3f * std::sin (0.01f * (float) (i + 512 * b) + (float) c);
+                    send.setSample (c, i, x);
+                    dry.setSample (c, i, x);
+                    out.setSample (c, i, x);
+                }
+            juce::dsp::AudioBlock<float> sendBlock (send), dryBlock (dry), outBlock (out);
+            unit.process (juce::dsp::ProcessContextReplacing<float> (outBlock));
+            delay.processBlock (sendBlock, dryBlock);
+            reverb.processBlock (sendBlock, dryBlock);
+            master.processBlock (out);
+        }
+    };
+    runBlocks (4);
+
+    allocationCount = 0;
+    countAllocations = true;
+    runBlocks (20);
+    delay.reset();
+    reverb.reset();
+    master.reset();
+    unit.reset();
+    md.setHostTempo (33.0f);
+    runBlocks (20);
+    delay.reset();
+    countAllocations = false;
+
+    EXPECT_EQ (allocationCount.load(), 0);
+
+    // The counter does count: an allocation while the flag is set is seen.
+    countAllocations = true;
+    auto* probe = std::malloc (16);
+    auto vec = std::make_unique<std::vector<int>> (100);
+    countAllocations = false;
+    std::free (probe);
+    EXPECT_GE (allocationCount.load(), 2);
+}
