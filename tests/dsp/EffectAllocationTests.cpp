@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "dsp/LofiFx.h"
+#include "dsp/VxClip.h"
+#include "dsp/VxCompressor.h"
+#include "dsp/VxEq.h"
+#include "dsp/VxOdDist.h"
+#include "dsp/VxOverDrive.h"
+#include "dsp/EffectTestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every heap allocation of this thread is counted while the flag is set: operator new and the
+// C allocator (juce's HeapBlock and AudioBuffer allocate through malloc).
+namespace
+{
+    thread_local bool countAllocations = false;
+    std::atomic<int> allocationCount { 0 };
+}
+
+void* operator new (std::size_t n)
+{
+    if (countAllocations)
+        ++allocationCount;
+    if (auto* p = std::malloc (n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+#if defined (__GLIBC__) && ! defined (__SANITIZE_ADDRESS__)
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+
+    void* malloc (size_t n)
+    {
+        if (countAllocations)
+            ++allocationCount;
+        return __libc_malloc (n);
+    }
+
+    void* calloc (size_t n, size_t size)
+    {
+        if (countAllocations)
+            ++allocationCount;
+        return __libc_calloc (n, size);
+    }
+
+    void* realloc (void* p, size_t n)
+    {
+        if (countAllocations)
+            ++allocationCount;
+        return __libc_realloc (p, n);
+    }
+}
+#endif
+
+// Settings changes, processing and resets of every effect block, from the first block after
+// prepare on, allocate nothing: all storage comes from prepare.
+TEST (EffectAllocation, UpdateProcessAndResetAllocateNothing)
+{
+    const auto spec = effecttest::spec (48000.0, 512);
+    effecttest::DryStore store (512);
+    CompMeter unitMeter, masterMeter;
+
+    TiltEq tilt;
+    CompressorFx comp (unitMeter);
+    LofiFx lofi;
+    VxOdDist drive;
+    EQ3 eq;
+    MasterCompFx masterComp (masterMeter);
+    ClipperFx clipper;
+    VxOverDrive overdrive;
+
+    tilt.prepare (spec);
+    comp.prepare (spec);
+    lofi.prepare (spec);
+    drive.prepare (spec);
+    eq.prepare (spec);
+    masterComp.prepare (spec);
+    clipper.prepare (spec);
+    overdrive.prepare (spec);
+    for (auto* m : { &comp.getMixer(), &lofi.getMixer(), &drive.getMixer(), &masterComp.getMixer(), &clipper.getMixer() })
+        m->setDryBlock (store.block);
+
+    juce::dsp::ProcessorBase* stages[] = { &tilt, &comp, &lofi, &drive, &eq, &masterComp, &clipper, &overdrive };
+
+    auto buffer = effecttest::makeSignal (effecttest::Signal::noise, 512 * 24, 48000.0);
+    juce::dsp::AudioBlock<float> all (buffer);
+
+    countAllocations = true;
+    for (int b = 0; b < 24; ++b)
+    {
+        const auto v = (float) (b % 6) / 5.0f; // values keep moving: ramps and redesigns run
+        const auto mode = b % 4;
+        tilt.updateParams ({ v, 1.0f - v, 0.5f });
+        comp.updateParams ({ 0.3f + 0.1f * v, v, v, 1.0f - v, 0.6f, 0.8f, b % 2 == 0 });
+        lofi.updateParams ({ mode, v, v, 0.5f, 0.7f, v, 1.0f - v });
+        drive.updateParams ({ mode % 3, v, 0.5f, 0.8f });
+        eq.updateParams ({ v, 0.3f, 1.0f - v, 0.5f, v, 0.7f });
+        masterComp.updateParams ({ 0.5f, 0.5f, 0.1f, 0.4f, 0.5f, 1.0f, false });
+        clipper.updateParams ({ mode, v, v, 1.0f - 0.5f * v });
+        overdrive.setDrive (v);
+
+        auto block = all.getSubBlock ((size_t) b * 512, 512);
+        const juce::dsp::ProcessContextReplacing<float> ctx (block);
+        for (auto* stage : stages)
+            stage->process (ctx);
+
+        if (b % 8 == 7)
+            for (auto* stage : stages)
+                stage->reset();
+    }
+    countAllocations = false;
+
+    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_TRUE (effecttest::allFinite (buffer));
+}
