@@ -45,7 +45,6 @@ namespace
         a hair apart lose no precision. */
     inline __m128 hardClip4 (__m128 x, __m128 p) noexcept
     {
-        const auto absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
         const auto X = vx::shaper::clamp (x, -level, level);
         const auto P = vx::shaper::clamp (p, -level, level);
         const auto dx = _mm_sub_ps (x, p);
@@ -54,10 +53,9 @@ namespace
         const auto num = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (X, _mm_sub_ps (x, X)),
                                                  _mm_mul_ps (_mm_mul_ps (_mm_sub_ps (X, P), _mm_add_ps (X, P)), half)),
                                      _mm_mul_ps (P, _mm_sub_ps (p, P)));
-        auto y = _mm_div_ps (num, dx);
-        y = select (_mm_cmpeq_ps (X, P), X, y); // both beyond the same side
-        const auto tiny = _mm_cmplt_ps (_mm_and_ps (dx, absMask), _mm_set1_ps ((float) VxClip::adaaMinStep));
-        return select (tiny, X, y);
+        // Equal clamped values: both beyond the same side, or x == p (the curve itself). A
+        // nonzero step, however small, divides cleanly: the terms above share one sign.
+        return select (_mm_cmpeq_ps (X, P), X, _mm_div_ps (num, dx));
     }
 
     inline float hardClip1 (float x, float p) noexcept

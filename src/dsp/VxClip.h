@@ -37,8 +37,6 @@ public:
     static void processSinClip (float* samples, int count) noexcept;
 
     static constexpr float clipLevel = 0.99f;
-    /** Below this input step the divided difference is replaced by the curve itself. */
-    static constexpr double adaaMinStep = 1.0e-7;
     static constexpr float sinInputScale = 1.570796f;
     static constexpr float sinArgLimit = 3.236068f;
     static constexpr float sinOutputScale = 0.85f;

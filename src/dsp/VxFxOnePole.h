@@ -3,9 +3,9 @@
 #include <juce_dsp/juce_dsp.h>
 #include <cmath>
 
-/** First-order TPT low-pass or high-pass of the effect stages, with the framework filter's
-    arithmetic (G = g / (1 + g), g = tan(pi fc / fs)), inlined so whole channel runs stay in
-    registers; stereo runs interleave the two channels. Up to two channels of state. */
+/** First-order TPT low-pass or high-pass of the effect stages: the framework filter's design
+    (G = g / (1 + g), g = tan(pi fc / fs)) with a shorter recursion, inlined so whole channel
+    runs stay in registers; stereo runs interleave the two channels. Up to two channels. */
 class VxFxOnePole
 {
 public:
@@ -34,16 +34,16 @@ public:
 
     float getCutoffFrequency() const noexcept { return cutoff; }
 
-    float processSample (int channel, float x) noexcept { return step (x, state[channel], G, type == Type::highpass); }
+    float processSample (int channel, float x) noexcept { return step (x, state[channel], coeffs, type == Type::highpass); }
 
     /** Filters n samples of one channel in place. */
     void process (float* samples, int n, int channel) noexcept
     {
         auto s = state[channel];
-        const auto g = G;
+        const auto c = coeffs;
         const auto highpass = type == Type::highpass;
         for (int i = 0; i < n; ++i)
-            samples[i] = step (samples[i], s, g, highpass);
+            samples[i] = step (samples[i], s, c, highpass);
         state[channel] = s;
     }
 
@@ -60,7 +60,7 @@ public:
         auto& a = first != nullptr ? *first : none;
         auto& b = second != nullptr ? *second : none;
         const auto useA = first != nullptr, useB = second != nullptr;
-        const auto ga = a.G, gb = b.G;
+        const auto ga = a.coeffs, gb = b.coeffs;
         const auto hpA = a.type == Type::highpass, hpB = b.type == Type::highpass;
         auto a0 = a.state[0], a1 = a.state[1], b0 = b.state[0], b1 = b.state[1];
 
@@ -94,23 +94,30 @@ public:
     }
 
 private:
-    static float step (float x, float& s, float g, bool highpass) noexcept
+    struct Coeffs
     {
-        const auto v = g * (x - s);
-        const auto y = v + s;
-        s = y + v;
+        float g, oneMinusG, a, b;
+    };
+
+    /** One sample: y = G x + (1 - G) s, then s = 2y - s, written as s = (1 - 2G) s + 2G x so
+        the recursion is one multiply and one add long. */
+    static float step (float x, float& s, const Coeffs& c, bool highpass) noexcept
+    {
+        const auto y = c.g * x + c.oneMinusG * s;
+        s = c.a * s + c.b * x;
         return highpass ? x - y : y;
     }
 
     void update() noexcept
     {
         const auto g = (float) std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
-        G = g / (1.0f + g);
+        const auto G = g / (1.0f + g);
+        coeffs = { G, 1.0f - G, 1.0f - 2.0f * G, 2.0f * G };
     }
 
     double sampleRate = 44100.0;
     float cutoff = 1000.0f;
-    float G = 0.0f;
+    Coeffs coeffs { 0.0f, 1.0f, 1.0f, 0.0f };
     float state[maxChannels] = { 0.0f, 0.0f };
     Type type = Type::lowpass;
 };
