@@ -18,6 +18,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** In place on channels 0 (left half) and 1 (right half); never looks at the bypass flag. */
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    /** Transport start: both modulation LFOs restart from their start phase. */
+    void resetPhasors() { lfoL.reset(); lfoR.reset(); }
+
     /** Silences the tank; LFOs and settings continue. */
     void reset() override;
 

@@ -59,6 +59,13 @@ void StepMode_Engine::setSendBlock (juce::dsp::AudioBlock<float> blk)
     sendBlk = blk;
 }
 
+void StepMode_Engine::resetPhasors()
+{
+    stepFx.resetPhasorPos();
+    sendDelay.resetPhasor();
+    sendReverb.resetPhasors();
+}
+
 bool StepMode_Engine::checkCanTrigClk (bool) const noexcept
 {
     return ! (md.hostLoopOn && md.hostLoopEnd - md.hostPpq < (float) loopGuardPpq);

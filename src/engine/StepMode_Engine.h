@@ -42,6 +42,9 @@ public:
 
     bool checkCanTrigClk (bool) const noexcept;
 
+    /** Transport start: the step-effect slots and both sends restart their modulation phases. */
+    void resetPhasors();
+
     /** Enables processing at once, as the 500 ms timer would (tests and offline renders). */
     void enableNow() noexcept { isEnabled.store (true); }
     bool getIsEnabled() const noexcept { return isEnabled.load(); }

@@ -185,7 +185,7 @@ void Tromblet2_MainEngine::processClock (const juce::Optional<juce::AudioPlayHea
                 if (wasStopped)
                 {
                     reset();
-                    stepEngine.stepFx.resetPhasorPos();
+                    stepEngine.resetPhasors();
                 }
 
                 if (loopMode)

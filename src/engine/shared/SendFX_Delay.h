@@ -37,6 +37,8 @@ public:
     void updateDuckerParams();
     /** Follows a tempo change: the longest time, limited to what the line holds. */
     void bpmChanged();
+    /** Transport start: the modulation LFO restarts from its start phase. */
+    void resetPhasor() { lfo.reset(); }
 
     float getTimeLeft() const noexcept { return timeLeft; }
     float getTimeRight() const noexcept { return timeRight; }

@@ -37,6 +37,8 @@ public:
     float getModRateHz() const noexcept { return modRateHz; }
     const DattoroDiffuser& getDiffuser() const noexcept { return diffuser; }
     const DattoroTank& getTank() const noexcept { return tank; }
+    /** Transport start: the tank's two tempo LFOs restart. */
+    void resetPhasors() { tank.resetPhasors(); }
 
     static constexpr double filterRampSeconds = 0.0004;
     static constexpr double gainRampSeconds = 0.01;
