@@ -11,7 +11,8 @@ constexpr float startGateLater = 0.1f;
 } // namespace
 
 Tromblet2_MainEngine::Tromblet2_MainEngine (MasterData& m, SlotBlocks& slotBlocks)
-    : md (m), dwBlk (dwData, 2, 16), gridEngine (m, dwBlk), stepEngine (m, slotBlocks, dwBlk)
+    : md (m), dwBlk (dwData, 2, 16), gridEngine (m, dwBlk), stepEngine (m, slotBlocks, dwBlk),
+      masterChain (m, dwBlk, false)
 {
     dwBlk.clear();
     masterGain.setGainLinear (0.001f);
@@ -30,6 +31,7 @@ void Tromblet2_MainEngine::prepare (const juce::dsp::ProcessSpec& s)
     spec = s;
     gridEngine.prepare (s);
     stepEngine.prepare (s);
+    masterChain.prepare (s);
 
     const auto frames = (size_t) s.maximumBlockSize;
     dwBlk = juce::dsp::AudioBlock<float> (dwData, 2, frames);
@@ -60,6 +62,7 @@ void Tromblet2_MainEngine::reset()
 
     gridEngine.reset();
     stepEngine.reset();
+    masterChain.reset();
     masterGain.reset();
     dwBlk.clear();
     sendFxBlk.clear();

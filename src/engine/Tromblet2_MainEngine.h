@@ -84,6 +84,8 @@ private:
     juce::dsp::AudioBlock<float> sendFxBlk;
     GridMode_Engine gridEngine;
     StepMode_Engine stepEngine;
+    /** The grid mode's master chain: prepared and reset, not run in this edition. */
+    MasterFxChain masterChain;
     juce::dsp::Gain<float> masterGain;
     juce::ValueTree cachedTree;
     juce::CachedValue<float> cachedVal;
