@@ -32,7 +32,7 @@ public:
         sampleRate = spec.sampleRate;
         dryDelayLine.prepare (spec);
         historyChannels = juce::jmax ((size_t) 1, (size_t) spec.numChannels);
-        history.calloc (historyChannels * (size_t) juce::jmax (1, maxWetLatency));
+        history.calloc (historyChannels * historyLength());
         update();
         reset();
     }
@@ -140,7 +140,7 @@ public:
             if (wholeLatency && ch < historyChannels)
             {
                 // A whole-sample delay (what the fractional line gives for it) as block copies.
-                auto* hist = history.get() + ch * (size_t) maxWetLatency;
+                auto* hist = history.get() + ch * historyLength();
                 copyDelayed (dst + writePos, 0, firstRun, src, hist);
                 copyDelayed (dst, firstRun, toStore - firstRun, src, hist);
                 advanceHistory (hist, src, toStore);
@@ -214,10 +214,13 @@ private:
 
     size_t wholeLatency() const noexcept { return (size_t) latency; }
 
+    /** Room for the longest latency the delay line accepts (at least 3 samples). */
+    size_t historyLength() const noexcept { return (size_t) juce::jmax (1, dryDelayLine.getMaximumDelayInSamples()); }
+
     void clearHistory() noexcept
     {
         if (history != nullptr)
-            std::fill (history.get(), history.get() + historyChannels * (size_t) juce::jmax (1, maxWetLatency), SampleType (0));
+            std::fill (history.get(), history.get() + historyChannels * historyLength(), SampleType (0));
     }
 
     /** Copies the delayed sequence d[k] = k < L ? hist[k] : src[k - L] for k in [from, from + count). */

@@ -133,6 +133,60 @@ TEST (VxDryWetMixer, LatencyDelaysTheDrySignal)
         EXPECT_FLOAT_EQ (wet.getSample (0, i), i < 3 ? 0.0f : dry.getSample (0, i - 3)) << i;
 }
 
+TEST (VxDryWetMixer, WholeLatencyHoldsAcrossBlocksAndSmallMaximums)
+{
+    // Latency 3 with a maximum of 2 (the line still takes 3), in blocks shorter than the
+    // latency and across the ring's wrap: the dry signal is the input 3 samples late.
+    VxDryWetMixer<float> m (2);
+    m.prepare (effecttest::spec (44100.0, 64));
+    m.setSmthSec (0.0);
+    m.setWetMixProportion (0.0f);
+    m.setWetLatency (3.0f);
+    EXPECT_EQ (m.getWetLatency(), 3.0f);
+    DryStore store (50);
+    m.setDryBlock (store.block);
+
+    auto input = ramp (200, 1.0f);
+    auto output = input;
+    juce::dsp::AudioBlock<float> in (input), out (output);
+    size_t start = 0;
+    for (size_t len : { 2u, 1u, 40u, 50u, 7u, 50u, 50u })
+    {
+        auto dry = in.getSubBlock (start, len);
+        auto wet = out.getSubBlock (start, len);
+        m.pushDrySamples (juce::dsp::AudioBlock<const float> (dry));
+        m.mixWetSamples (wet);
+        start += len;
+    }
+    ASSERT_EQ (start, 200u);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 200; ++i)
+            ASSERT_FLOAT_EQ (output.getSample (ch, i), i < 3 ? 0.0f : input.getSample (ch, i - 3)) << ch << " " << i;
+}
+
+TEST (VxDryWetMixer, FractionalLatencySettlesOnAConstant)
+{
+    VxDryWetMixer<float> m;
+    m.prepare (effecttest::spec (44100.0, 64));
+    m.setSmthSec (0.0);
+    m.setWetMixProportion (0.0f);
+    m.setWetLatency (2.5f);
+    DryStore store (64);
+    m.setDryBlock (store.block);
+
+    juce::AudioBuffer<float> dry (2, 64), wet (2, 64);
+    for (int b = 0; b < 4; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 64; ++i)
+                dry.setSample (ch, i, 0.5f);
+        wet.clear();
+        pushAndMix (m, dry, wet);
+    }
+    EXPECT_NEAR (wet.getSample (0, 63), 0.5f, 1.0e-5f);
+    EXPECT_NEAR (wet.getSample (1, 0), 0.5f, 1.0e-5f);
+}
+
 TEST (VxDryWetMixer, ProportionChangeRampsLinearlyOverTheSmoothingTime)
 {
     VxDryWetMixer<float> m;
