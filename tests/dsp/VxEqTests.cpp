@@ -142,6 +142,29 @@ TEST (EQ3, SoundsTheSameAfterARateChange)
     }
 }
 
+TEST (EQ3, ChangesMoveOneRampStepPer64SampleSubBlock)
+{
+    // 24 steps at 48 kHz. A 100-sample block after the first settings is 64 + 36 samples:
+    // two coefficient updates, so the mid band stands at 2/24 of its way from 0.
+    EQ3 eq;
+    eq.prepare (effecttest::spec (48000.0, 512));
+    const float gainTarget = 0.9f, freqTarget = 0.6f;
+    eq.updateParams ({ flat, 0.5f, gainTarget, freqTarget, flat, 0.5f });
+    EXPECT_EQ (eq.getSmoothingActive(), 1);
+
+    auto b = effecttest::makeSignal (Signal::noise, 100, 48000.0);
+    effecttest::runBlocks (eq, b, 100);
+
+    const auto g = gainTarget * 2.0f / 24.0f, f = freqTarget * 2.0f / 24.0f;
+    const auto expected = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (48000.0, vx::eq::frequency (f, 20.0f, 20000.0f),
+                                                                                  EQ3::midQ, vx::eq::gainFactor (g));
+    const auto* raw = eq.getCoefficients (EQ3::mid).getRawCoefficients();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR (raw[i], expected[(size_t) i] / expected[3], 1.0e-5f) << i;
+    EXPECT_NEAR (raw[3], expected[4] / expected[3], 1.0e-5f);
+    EXPECT_NEAR (raw[4], expected[5] / expected[3], 1.0e-5f);
+}
+
 TEST (EQ3, SettingsAreClamped)
 {
     Eq3Harness a, b;
