@@ -157,11 +157,9 @@ void VxCompressor::processChunk (juce::dsp::AudioBlock<float> block)
 {
     const auto n = (int) block.getNumSamples();
     auto* detector = scratch.getChannelPointer (0);
-    auto* second = scratch.getChannelPointer (1);
 
     // Stereo-linked detector on the larger magnitude, so a loud negative peak on one
     // channel is seen whatever the other channel does.
-    (void) second;
     const auto absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
     const auto* left = block.getChannelPointer (0);
     const auto* right = block.getNumChannels() == 2 ? block.getChannelPointer (1) : left;

@@ -2,7 +2,8 @@
 
 #include <emmintrin.h>
 
-/** Four-lane single-precision helpers of the waveshapers (clipper curves, drives). */
+/** Four-lane single-precision helpers of the effect blocks: reciprocal, sine, log, exp and
+    power (Cephes methods), clamp. */
 namespace vx::shaper
 {
     /** Reciprocal estimate refined by one Newton step: r' = 2r - d r^2. */
