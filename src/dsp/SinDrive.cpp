@@ -61,11 +61,16 @@ void SinDrive::processBlock (const juce::dsp::ProcessContextReplacing<float>& co
         auto& ramp = *ramps[ch];
         auto* data = out.getChannelPointer (ch);
 
+        // A settled drive has one normaliser for the whole block.
+        const bool settled = ! ramp.isSmoothing();
+        const float settledDrive = ramp.getTargetValue();
+        const float settledGain = settled ? normaliser (settledDrive) : 0.0f;
+
         for (int i = 0; i < grouped; i += 4)
         {
-            const float d = ramp.getNextValue();
+            const float d = settled ? settledDrive : ramp.getNextValue();
             const float w = driveToAngle * d;
-            const float g = normaliser (d);
+            const float g = settled ? settledGain : normaliser (d);
             float arg[4];
             for (int l = 0; l < 4; ++l)
                 arg[l] = w * data[i + l];
