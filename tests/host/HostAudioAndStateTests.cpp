@@ -21,6 +21,11 @@ struct RateAndBlock
     int blockSize;
 };
 
+void PrintTo (const RateAndBlock& c, std::ostream* os)
+{
+    *os << c.sampleRate << " Hz, " << c.blockSize << " frames";
+}
+
 class HostSilence : public ::testing::TestWithParam<RateAndBlock> {};
 
 TEST_P (HostSilence, IdleInstanceRendersFiniteSilence)

@@ -6,24 +6,7 @@
 #include <new>
 #include <thread>
 
-//==============================================================================
-// Allocation counting for the audio-thread test: only counts while this thread asks.
-namespace
-{
-thread_local bool countAllocations = false;
-std::atomic<int> allocationCount { 0 };
-}
-
-void* operator new (std::size_t n)
-{
-    if (countAllocations)
-        ++allocationCount;
-    if (auto* p = std::malloc (n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+#include "support/CountingAllocator.h"
 
 namespace
 {

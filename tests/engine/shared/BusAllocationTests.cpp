@@ -9,54 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-// Every heap allocation of this thread is counted while the flag is set: operator new and the
-// C allocator (juce's HeapBlock and AudioBuffer allocate through malloc).
-namespace
-{
-    thread_local bool countAllocations = false;
-    std::atomic<int> allocationCount { 0 };
-}
-
-void* operator new (std::size_t n)
-{
-    if (countAllocations)
-        ++allocationCount;
-    if (auto* p = std::malloc (n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-
-#if defined (__GLIBC__) && ! defined (__SANITIZE_ADDRESS__)
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-
-    void* malloc (size_t n)
-    {
-        if (countAllocations)
-            ++allocationCount;
-        return __libc_malloc (n);
-    }
-
-    void* calloc (size_t n, size_t size)
-    {
-        if (countAllocations)
-            ++allocationCount;
-        return __libc_calloc (n, size);
-    }
-
-    void* realloc (void* p, size_t n)
-    {
-        if (countAllocations)
-            ++allocationCount;
-        return __libc_realloc (p, n);
-    }
-}
-#endif
+#include "support/CountingAllocator.h"
 
 // The audio thread's work of the four stages, transport starts (reset) and tempo changes
 // included, allocates nothing; all storage comes from prepare.
