@@ -272,3 +272,44 @@ TEST_F (ProcessorFixture, StateWithOutOfRangeBankAndPatternIsClamped)
     EXPECT_EQ (fresh.getHostParamValue (2), 1.0f) << "a NaN keeps the current value";
     EXPECT_EQ (fresh.getPresetName(), "--------");
 }
+
+TEST_F (ProcessorFixture, FilePreviewIsDecodedOffTheAudioThreadAndMixedAtTheBrowserVolume)
+{
+    TempFolder tmp;
+    juce::AudioBuffer<float> tone (2, 4800);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        tone.setSample (0, i, 0.5f), tone.setSample (1, i, -0.25f);
+    const auto file = tmp.folder.getChildFile ("preview.wav");
+    ASSERT_TRUE (writeWav (file, tone, 48000.0));
+
+    juce::AudioBuffer<float> out (2, 512);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 60; ++b) // past the output fade-in
+        p.processBlock (out, midi);
+
+    p.previewFile (file, true);
+    std::vector<float> left, right;
+    for (int b = 0; b < 12; ++b)
+    {
+        out.clear();
+        p.processBlock (out, midi);
+        for (int i = 0; i < 512; ++i)
+            left.push_back (out.getSample (0, i)), right.push_back (out.getSample (1, i));
+    }
+    const float gain = 1.08f * p.brwsVol;
+    EXPECT_NEAR (left[0], 0.0f, 0.01f) << "the preview gain ramps in";
+    EXPECT_NEAR (left[1000], gain * 0.5f, 1.0e-3f);
+    EXPECT_NEAR (right[1000], gain * -0.25f, 1.0e-3f);
+    EXPECT_NEAR (left[4799], gain * 0.5f, 1.0e-3f);
+    EXPECT_EQ (left[4800], 0.0f) << "the preview ends with its file";
+
+    // A stop request silences it at once; a missing file leaves things as they are.
+    p.previewFile (file, true);
+    out.clear();
+    p.processBlock (out, midi);
+    EXPECT_NE (out.getSample (0, 400), 0.0f);
+    p.previewFile ({}, false);
+    out.clear();
+    p.processBlock (out, midi);
+    EXPECT_EQ (out.getMagnitude (0, 512), 0.0f);
+}
