@@ -162,6 +162,7 @@ void Tromblet2AudioProcessor::prepareToPlay (double sampleRate, int maximumBlock
     outputFade.setTargetValue (1.0f);
     if (! outputFade.isSmoothing())
         outputFade.setCurrentAndTargetValue (1.0f);
+    prepared = true;
 
     // Samples decoded at another rate (or before the host gave one) are read again.
     if (sampleRate != previousRate && (! isFirstStateLoad || anySampleLoaded))
@@ -187,7 +188,7 @@ void Tromblet2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (auto* head = getPlayHead())
         position = head->getPosition();
 
-    if (stateLoadedWaitingSlots.load() || slotsReplacing.load() || total <= 0)
+    if (stateLoadedWaitingSlots.load() || slotsReplacing.load() || total <= 0 || ! prepared.load())
         return;
 
     // Hosts may send more than they announced: the engines are sized for the announced block.

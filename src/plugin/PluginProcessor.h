@@ -127,6 +127,8 @@ public:
     /** A state was loaded and its samples are not reloaded yet: silent. */
     std::atomic<bool> stateLoadedWaitingSlots { false };
     std::atomic<bool> startupDone { false };
+    /** The engines are sized by prepareToPlay: a host that processes before it gets silence. */
+    std::atomic<bool> prepared { false };
 
     juce::dsp::ProcessSpec spec { 0.0, 128, 2 };
     juce::AudioFormatManager formatManager;

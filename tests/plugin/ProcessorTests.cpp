@@ -313,3 +313,23 @@ TEST_F (ProcessorFixture, FilePreviewIsDecodedOffTheAudioThreadAndMixedAtTheBrow
     p.processBlock (out, midi);
     EXPECT_EQ (out.getMagnitude (0, 512), 0.0f);
 }
+
+TEST (ProcessorLifecycle, ProcessingBeforePrepareIsSilentAndSafe)
+{
+    Tromblet2AudioProcessor p;
+    juce::AudioBuffer<float> out (2, 4096);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (out.getWritePointer (ch), 0.5f, out.getNumSamples());
+    juce::MidiBuffer midi;
+    p.processBlock (out, midi);
+    EXPECT_EQ (out.getMagnitude (0, out.getNumSamples()), 0.0f);
+
+    // Prepared afterwards, at any block size, it runs.
+    for (int blockSize : { 1, 64, 4096 })
+    {
+        p.prepareToPlay (44100.0, blockSize);
+        juce::AudioBuffer<float> block (2, blockSize);
+        p.processBlock (block, midi);
+        EXPECT_TRUE (std::isfinite (block.getSample (0, 0)));
+    }
+}
