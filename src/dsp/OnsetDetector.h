@@ -33,7 +33,7 @@ public:
     VxOnsetDetector();
     ~VxOnsetDetector();
 
-    /** Analyses the whole block at the spec's rate and replaces the onset list. The block is
+    /** Analyses the whole block at the process spec's sample rate and replaces the onset list. The block is
         only read. */
     void process (const juce::dsp::AudioBlock<float>& block, const juce::dsp::ProcessSpec& spec);
 

@@ -42,7 +42,7 @@ public:
     std::array<float, 2> g {};
     std::array<float, 2> h {};
     std::array<float, 2> k {};
-    // Two zeroed states until prepare sizes them for the spec.
+    // Two zeroed states until prepare sizes them for the process spec.
     std::vector<float> s1 = std::vector<float> (2, 0.0f);
     std::vector<float> s2 = std::vector<float> (2, 0.0f);
     float sampleRate = 44100.0f;
