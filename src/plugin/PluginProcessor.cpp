@@ -1,6 +1,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include "plugin/SampleDecoding.h"
+#include "plugin/StateChunkWriter.h"
 #include "plugin/StepPatternSet.h"
 
 #include <cmath>
@@ -659,9 +660,9 @@ void Tromblet2AudioProcessor::previewSlice (int slot, juce::Range<float> region)
 
 void Tromblet2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement state (stateRootTag);
-    saveStateToXML (state, {}, false, {}, false);
-    copyXmlToBinary (state, destData);
+    juce::XmlElement head (stateRootTag);
+    writeStateAttributes (head, false, {}, false);
+    StateChunkWriter::write (head, masterTree, destData);
 }
 
 void Tromblet2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -683,6 +684,15 @@ juce::XmlElement Tromblet2AudioProcessor::getXmlStateForSaveingPreset (const juc
 void Tromblet2AudioProcessor::saveStateToXML (juce::XmlElement& element, const juce::String&, bool samplesEmbedded,
                                               const juce::File& sampleFile, bool forPreset)
 {
+    writeStateAttributes (element, samplesEmbedded, sampleFile, forPreset);
+    if (masterTree.isValid())
+        if (auto treeXml = masterTree.createXml())
+            element.addChildElement (treeXml.release());
+}
+
+void Tromblet2AudioProcessor::writeStateAttributes (juce::XmlElement& element, bool samplesEmbedded,
+                                                    const juce::File& sampleFile, bool forPreset)
+{
     element.setAttribute ("pluginVersion", getVersionFromString (pluginVersionText));
     element.setAttribute ("presetName", getPresetName());
     element.setAttribute ("lastBrwsPath", lastBrwsPath.toString());
@@ -697,10 +707,6 @@ void Tromblet2AudioProcessor::saveStateToXML (juce::XmlElement& element, const j
 
     for (int i = 0; i < paramIdList.size(); ++i)
         element.setAttribute (paramIdList[i], (double) getHostParamValue (i));
-
-    if (masterTree.isValid())
-        if (auto treeXml = masterTree.createXml())
-            element.addChildElement (treeXml.release());
 }
 
 void Tromblet2AudioProcessor::loadStateFromXML (const juce::XmlElement* element, bool, const juce::String& name)

@@ -148,6 +148,8 @@ public:
 
 private:
     struct Preview;
+    /** The state element's attributes: version, names, paths and the 95 parameters. */
+    void writeStateAttributes (juce::XmlElement& element, bool samplesEmbedded, const juce::File& sampleFile, bool forPreset);
     void processChunk (juce::AudioBuffer<float>&, const juce::Optional<juce::AudioPlayHead::PositionInfo>&);
     void mixPreviews (juce::AudioBuffer<float>&, int numSamples);
     void applyOutputFadeAndClip (juce::AudioBuffer<float>&, int numSamples);
