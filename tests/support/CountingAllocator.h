@@ -22,8 +22,23 @@ void* operator new (std::size_t n)
         return p;
     throw std::bad_alloc();
 }
+void* operator new[] (std::size_t n) { return ::operator new (n); }
+// Every form that can pair with the deletes below allocates with malloc too (the sanitizers'
+// runtime would otherwise supply its own and see a mismatch).
+void* operator new (std::size_t n, const std::nothrow_t&) noexcept
+{
+    try { return ::operator new (n); } catch (...) { return nullptr; }
+}
+void* operator new[] (std::size_t n, const std::nothrow_t&) noexcept
+{
+    try { return ::operator new (n); } catch (...) { return nullptr; }
+}
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 
 #if defined (__GLIBC__) && ! defined (__SANITIZE_ADDRESS__)
 extern "C"
