@@ -4,6 +4,28 @@
 
 namespace
 {
+/** The part of a block the effect works on: at most two channels and the prepared length;
+    empty when there is nothing to do. A bypassed context is copied through. */
+juce::dsp::AudioBlock<float> activeBlock (const juce::dsp::ProcessContextReplacing<float>& context,
+                                          size_t preparedChannels, size_t preparedSamples)
+{
+    auto& block = context.getOutputBlock();
+    if (context.isBypassed)
+    {
+        if (context.usesSeparateInputAndOutputBlocks())
+            block.copyFrom (context.getInputBlock());
+        return {};
+    }
+    const auto numChannels = juce::jmin<size_t> (block.getNumChannels(), 2, preparedChannels);
+    const auto n = juce::jmin<size_t> (block.getNumSamples(), preparedSamples);
+    if (numChannels == 0 || n == 0)
+        return {};
+    return block.getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
+}
+} // namespace
+
+namespace
+{
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     constexpr double rampSeconds = 0.05;
@@ -137,20 +159,12 @@ void VxChorus::reset()
 
 void VxChorus::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    auto& block = context.getOutputBlock();
-    if (context.isBypassed)
-    {
-        if (context.usesSeparateInputAndOutputBlocks())
-            block.copyFrom (context.getInputBlock());
+    auto wet = activeBlock (context, feedbackState.size(), (size_t) lfoBuffer.getNumSamples());
+    if (wet.getNumSamples() == 0)
         return;
-    }
+    const auto numChannels = (int) wet.getNumChannels();
+    const auto n = (int) wet.getNumSamples();
 
-    const auto numChannels = (int) juce::jmin<size_t> (block.getNumChannels(), 2, feedbackState.size());
-    const auto n = (int) juce::jmin<size_t> (block.getNumSamples(), (size_t) lfoBuffer.getNumSamples());
-    if (numChannels == 0 || n == 0)
-        return;
-
-    auto wet = block.getSubsetChannelBlock (0, (size_t) numChannels).getSubBlock (0, (size_t) n);
     mixer.pushDrySamples (wet);
 
     float* wetChannels[] = { wet.getChannelPointer (0), wet.getChannelPointer ((size_t) (numChannels - 1)) };
@@ -255,21 +269,13 @@ void VxFlanger::reset()
 
 void VxFlanger::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    auto& block = context.getOutputBlock();
-    if (context.isBypassed)
-    {
-        if (context.usesSeparateInputAndOutputBlocks())
-            block.copyFrom (context.getInputBlock());
+    auto wet = activeBlock (context, feedbackState.size(), (size_t) lfoBuffer.getNumSamples());
+    if (wet.getNumSamples() == 0)
         return;
-    }
-
-    const auto numChannels = (int) juce::jmin<size_t> (block.getNumChannels(), 2, feedbackState.size());
-    const auto n = (int) juce::jmin<size_t> (block.getNumSamples(), (size_t) lfoBuffer.getNumSamples());
-    if (numChannels == 0 || n == 0)
-        return;
+    const auto numChannels = (int) wet.getNumChannels();
+    const auto n = (int) wet.getNumSamples();
 
     const auto& shape = lfoShapes.at ((size_t) waveIndex);
-    auto wet = block.getSubsetChannelBlock (0, (size_t) numChannels).getSubBlock (0, (size_t) n);
     mixer.pushDrySamples (wet);
 
     juce::dsp::AudioBlock<float> lfoBlock (lfoBuffer);
