@@ -118,7 +118,8 @@ private:
     void dispatchG (const juce::String& name, float v) noexcept;
     void dispatchY (const juce::String& name, float v) noexcept;
 
-    void recallPattern (const juce::ValueTree& src, const juce::ValueTree& live, int p, bool isCurrent);
+    void recallPattern (const juce::ValueTree& src, const juce::ValueTree& live, int p, bool isCurrent,
+                        const StepUnitData& fresh);
 
     vxmodel::OwnerThread ownerThread;
     std::atomic<uint32_t> deferred { 0 };
