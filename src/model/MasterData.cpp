@@ -102,7 +102,7 @@ void MasterData::timerCallback (int id)
             break;
         case stepRecallTimer:
             stopTimer (id);
-            recallStepModeStates();
+            runPendingStepRecall();
             break;
         case deferredPollTimer:
             serviceDeferredRequests();
@@ -139,6 +139,18 @@ void MasterData::handleUnitFxOrderTimer()
     const int u = juce::jlimit (0, numUnits - 1, (int) charAt (pendingFxOrderName, 4) - 'A');
     const int p = stepModeData.currentPattern();
     stepModeData.samplerData.unit (u, p).fx.setFxOrderText (s.getProperty (pendingFxOrderName).toString());
+}
+
+//==============================================================================
+void MasterData::requestStepRecall()
+{
+    stepRecall.request();
+    startTimer (stepRecallTimer, 10);
+}
+
+bool MasterData::runPendingStepRecall()
+{
+    return stepRecall.runIfPending ([this] { recallStepModeStates(); });
 }
 
 //==============================================================================

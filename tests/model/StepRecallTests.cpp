@@ -361,7 +361,7 @@ TEST_F (ModelFixture, StepRecallTimerRunsTheRecall)
 {
     attach();
     unitA (3).levelBase = 0.2f;
-    md->startTimer (MasterData::stepRecallTimer, 10);
+    md->requestStepRecall();
     pumpMessages (60);
     EXPECT_FLOAT_EQ (unitA (3).levelBase, 1.0f);
 }
