@@ -365,3 +365,17 @@ TEST_F (ModelFixture, StepRecallTimerRunsTheRecall)
     pumpMessages (60);
     EXPECT_FLOAT_EQ (unitA (3).levelBase, 1.0f);
 }
+
+// An offline render runs the recall itself; the timer started for it must not run it again.
+TEST_F (ModelFixture, RecallRunNowIsNotRepeatedByItsTimer)
+{
+    attach();
+    md->requestStepRecall();
+    unitA (3).levelBase = 0.2f;
+    EXPECT_TRUE (md->runPendingStepRecall());
+    EXPECT_FLOAT_EQ (unitA (3).levelBase, 1.0f);
+
+    unitA (3).levelBase = 0.2f;   // an edit after the recall
+    pumpMessages (60);
+    EXPECT_FLOAT_EQ (unitA (3).levelBase, 0.2f);
+}
