@@ -27,11 +27,12 @@ bool Tromblet2AudioProcessor::finishDeferredWorkForOfflineRender()
         setSrcBlockToEngine();
     }
 
-    // The start-up hold and the fade-in are measured in wall-clock time, which an export
-    // doesn't run in: they would swallow its first beats, or all of it.
+    // The start-up hold and the fade-ins hide start-up in real time; an export doesn't run in
+    // wall-clock time, and they would swallow its first beats, or all of it.
     auto& steps = mainEngine->getStepEngine();
     if (! steps.getIsEnabled())
         steps.enableNow();
+    mainEngine->skipStartRamp();
     fadeInRequested = false;
     outputFade.setCurrentAndTargetValue (1.0f);
     return true;
