@@ -4,6 +4,7 @@
 #include "DemoKit.h"
 #include "model/ModelTestSupport.h"
 #include "plugin/PluginProcessor.h"
+#include <thread>
 
 namespace
 {
@@ -254,5 +255,50 @@ TEST (ProcessorRestore, OfflineBlockRightAfterARestorePlaysTheRestoredSample)
             EXPECT_NE (first.getSample (ch, 8), 0.0f) << "channel " << ch << " sounds at the step boundary";
             EXPECT_GT (first.getMagnitude (ch, 0, 480), 0.25f * loop.getMagnitude (ch, 0, 480)) << "channel " << ch;
         }
+    }
+}
+
+// A host that renders offline from its own thread while the message thread runs the timers
+// the restore started: the reload runs once, on whichever thread claims it, and neither
+// thread waits for the other.
+TEST (ProcessorRestore, OfflineRenderThreadAndRestoreTimersShareTheReload)
+{
+    TempFolder tmp;
+    const auto loopFile = tmp.folder.getChildFile ("loop.wav");
+    ASSERT_TRUE (writeLoop (loopFile));
+    Instance i;
+    juce::MemoryBlock base;
+    i.p.getStateInformation (base);
+    const auto demo = vxhost::makeDemoState (base, loopFile);
+    ASSERT_FALSE (demo.isEmpty());
+
+    i.p.setNonRealtime (true);
+    i.transport.playing = true;
+    // The render starts before timer 2 (200 ms), about when it fires, and between it and the
+    // relink that follows it.
+    for (const int startMs : { 0, 198, 260 })
+    {
+        i.p.setStateInformation (demo.getData(), (int) demo.getSize());
+        i.transport.samples = 0;
+        std::atomic<bool> bad { false };
+        std::atomic<float> loudest { 0.0f };
+        std::thread renderer ([&]
+        {
+            juce::Thread::sleep (startMs);
+            for (int b = 0; b < 40; ++b)
+            {
+                const auto out = i.render (block);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int k = 0; k < block; ++k)
+                        if (! std::isfinite (out.getSample (ch, k)) || std::abs (out.getSample (ch, k)) > 20.0f)
+                            bad = true;
+                loudest = juce::jmax (loudest.load(), out.getMagnitude (0, block));
+                juce::Thread::sleep (2);
+            }
+        });
+        pumpMessages (startMs + 200);
+        renderer.join();
+        EXPECT_FALSE (bad.load()) << "render starting at " << startMs << " ms";
+        EXPECT_GT (loudest.load(), 0.1f) << "render starting at " << startMs << " ms";
     }
 }
