@@ -171,10 +171,10 @@ private:
     /** Timer 2's work after a load: slot samples, then every step's slice record. Runs once
         per load, on whichever thread gets there first. False while another thread runs it. */
     bool reloadAfterStateLoad();
-    /** Offline renders have no wall clock to wait for: before a block, whatever a load or a
-        preparation left to timers is done here on the calling thread (decoding is allowed
-        when not in real time), and the output is not faded in. False while the message
-        thread is in the middle of that work: the block then stays silent. */
+    /** Offline renders have no wall clock to wait for: before a block, the recall, slot
+        reload and relink a load left to timers run here on the calling thread (decoding is
+        allowed when not in real time), and neither the start-up hold nor a fade-in applies.
+        False while the message thread is in the middle of that work: the block stays silent. */
     bool finishDeferredWorkForOfflineRender();
 
     juce::ValueTree stepModeTree();

@@ -9,13 +9,6 @@ using namespace vxtest;
 
 namespace
 {
-struct TempFolder
-{
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-    juce::File folder = juce::File::createTempFile ("vxrestore");
-};
-
 // ./run.sh's render: 48 kHz, blocks of 512, 120 BPM, two bars after 1.5 s sitting stopped.
 constexpr double rate = 48000.0;
 constexpr int block = 512;
@@ -46,15 +39,6 @@ void expectStepsOnBothChannels (const juce::AudioBuffer<float>& out)
             for (int s : { 0, 4, 7, 8, 12 })
                 EXPECT_GT (peak (out, ch, (bar * 16 + s) * stepFrames, 480), 0.25f * peak (loop, ch, s * stepFrames, 480))
                     << "channel " << ch << ", bar " << bar << ", step " << s;
-}
-
-std::vector<juce::AudioProcessorParameter*> hostVisible (juce::AudioPluginInstance& plugin)
-{
-    std::vector<juce::AudioProcessorParameter*> list;
-    for (auto* param : plugin.getParameters())
-        if (param != plugin.getBypassParameter())
-            list.push_back (param);
-    return list;
 }
 
 std::vector<float> setRandomValues (const std::vector<juce::AudioProcessorParameter*>& params, juce::Random& random)
