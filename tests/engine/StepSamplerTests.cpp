@@ -1,48 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include <map>
-
 using namespace enginetest;
-
-namespace
-{
-/** Drives the step sampler directly with trigger-protocol MIDI. */
-struct SamplerRig : EngineRig
-{
-    StepMode_SamplerEngine& sampler = engine->getStepEngine().sampler;
-    juce::AudioBuffer<float> render { 10, blockSize };
-    std::vector<float> left, right;
-
-    void trigger (juce::MidiBuffer& m, int step, const std::map<int, int>& ctrls, int pos = 0)
-    {
-        m.addEvent (juce::MidiMessage::noteOn (1, 36 + step, (juce::uint8) 127), pos);
-        for (auto [slot, value] : ctrls)
-            m.addEvent (juce::MidiMessage::controllerEvent (step + 1, 20 + slot, value), pos);
-    }
-
-    void run (juce::MidiBuffer& m, int samples)
-    {
-        for (int done = 0; done < samples; done += blockSize)
-        {
-            render.clear();
-            sampler.renderNextBlock (render, m, 0, blockSize);
-            m.clear();
-            left.insert (left.end(), render.getReadPointer (0), render.getReadPointer (0) + blockSize);
-            right.insert (right.end(), render.getReadPointer (1), render.getReadPointer (1) + blockSize);
-        }
-    }
-
-    void play (int step, const std::map<int, int>& ctrls, int samples)
-    {
-        juce::MidiBuffer m;
-        trigger (m, step, ctrls);
-        run (m, samples);
-    }
-
-    StepMode_SamplerVoice& voice (int i) { return *sampler.getStepVoice (i); }
-    float ramp (double frame) const { return (float) frame * rampSlope; }
-};
-} // namespace
 
 TEST (StepSampler, StepPlaysItsSliceOfTheSlot)
 {

@@ -333,3 +333,25 @@ TEST (ProcessorLifecycle, ProcessingBeforePrepareIsSilentAndSafe)
         EXPECT_TRUE (std::isfinite (block.getSample (0, 0)));
     }
 }
+
+TEST (ProcessorSettings, TheSettingsFileIsWrittenInTheTestHomeNotTheUsers)
+{
+    // CTest gives every test a home of its own in the build tree.
+    const juce::File testHome (VX_TEST_HOME);
+    ASSERT_NE (std::getenv ("HOME"), nullptr);
+    ASSERT_EQ (juce::File (std::getenv ("HOME")), testHome);
+    ASSERT_NE (std::getenv ("XDG_CONFIG_HOME"), nullptr);
+    EXPECT_TRUE (juce::File (std::getenv ("XDG_CONFIG_HOME")).isAChildOf (testHome));
+
+    const auto file = testHome.getChildFile (".config/Vexlar/Tromblet2 free/Tromblet2free.ini");
+    file.deleteFile();
+    Tromblet2AudioProcessor p;
+    p.brwsVol = 0.375f;
+    p.updateAndSaveSettingFile();
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (file.loadFileAsString().contains ("0.375"));
+
+    Tromblet2AudioProcessor next;
+    EXPECT_FLOAT_EQ (next.brwsVol, 0.375f) << "the next instance reads what the first wrote";
+    file.deleteFile();
+}
