@@ -120,7 +120,9 @@ struct SamplerRig : EngineRig
         for (int done = 0; done < samples; done += chunk)
         {
             render.clear();
-            sendBuf.clear();
+            // The voices write the sends through a block view, which the buffer's own
+            // clear flag never sees.
+            juce::dsp::AudioBlock<float> (sendBuf).clear();
             sampler.renderNextBlock (render, m, 0, chunk);
             m.clear();
             left.insert (left.end(), render.getReadPointer (0), render.getReadPointer (0) + chunk);
