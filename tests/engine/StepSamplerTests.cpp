@@ -214,23 +214,30 @@ TEST (StepSampler, ControllersReachOnlyTheVoicesOfTheirStep)
     m.addEvent (juce::MidiMessage::controllerEvent (3, 36, 0), 0);
     rig.run (m, 64);
     EXPECT_FLOAT_EQ (rig.voice (0).snapshot().level, 1.0f);
+    // The addressed voice took its level controller: 0 maps to the floor, x 1.5.
+    ASSERT_EQ (rig.voice (1).getCurStep(), 7);
+    EXPECT_FLOAT_EQ (rig.voice (1).snapshot().level, 1.0e-7f * 1.5f);
 }
 
 TEST (StepSampler, OutOfRangeRecordsNeverReadOutsideTheSlot)
 {
-    struct Case { StepSlice slice; int shapeChoice; };
+    struct Case { StepSlice slice; int shapeChoice; bool audible; };
     const Case cases[] = {
-        { { 0, -0.5f, 1.7f, -1.0f, 3.0f }, 0 },
-        { { 0, 0.9f, 1.0f, 0.0f, 1.0f }, 0 },      // slice that ends at the last frame
-        { { 0, 0.9f, 1.0f, 0.0f, 1.0f }, 500 },    // Play FX shape above the tables
-        { { 9, 0.2f, 0.1f, 0.0f, 1.0f }, 13 },     // slot index and order out of range
-        { { 0, std::nanf (""), 0.5f, 0.0f, 1.0f }, 0 },
+        { { 0, -0.5f, 1.7f, -1.0f, 3.0f }, 0, true },
+        { { 0, 0.9f, 1.0f, 0.0f, 1.0f }, 0, true },      // slice that ends at the last frame
+        { { 0, 0.9f, 1.0f, 0.0f, 1.0f }, 500, true },    // Play FX shape above the tables
+        { { 9, 0.2f, 0.1f, 0.0f, 1.0f }, 13, false },    // slot index and order out of range: empty region
+        { { 9, 0.5f, 0.9f, 0.0f, 1.0f }, 0, true },      // slot index out of range: the last slot plays
+        { { 0, std::nanf (""), 0.5f, 0.0f, 1.0f }, 0, true },
     };
     for (const auto& c : cases)
     {
         for (bool reverse : { false, true })
         {
             SamplerRig rig;
+            // The last slot sounds too, so a read that is finite but silent would show.
+            juce::FloatVectorOperations::fill (rig.slotBufs[7].getWritePointer (0), 0.5f, rig.slotBufs[7].getNumSamples());
+            juce::FloatVectorOperations::fill (rig.slotBufs[7].getWritePointer (1), 0.5f, rig.slotBufs[7].getNumSamples());
             rig.unitA().slices[3] = c.slice;
             rig.unitA().reverseOn = reverse;
             rig.unitA().lanes.D.on = c.shapeChoice > 0;
@@ -243,8 +250,14 @@ TEST (StepSampler, OutOfRangeRecordsNeverReadOutsideTheSlot)
             EXPECT_LE (snap.regionEnd, rig.slotBufs[(size_t) slot].getNumSamples() - 1);
             EXPECT_LE (snap.regionStart, snap.regionEnd);
             EXPECT_LT (snap.playFxShape, WaveTables::numTables);
-            for (float v : rig.left)
-                ASSERT_TRUE (std::isfinite (v));
+            float peak = 0.0f;
+            for (size_t k = 0; k < rig.left.size(); ++k)
+            {
+                ASSERT_TRUE (std::isfinite (rig.left[k]) && std::isfinite (rig.right[k]));
+                peak = std::max (peak, std::abs (rig.right[k]));
+            }
+            if (c.audible)
+                EXPECT_GT (peak, 0.05f) << "slot " << c.slice.sliceUnit << " start " << c.slice.sliceStart << " reverse " << reverse;
         }
     }
 }

@@ -355,3 +355,32 @@ TEST (ProcessorSettings, TheSettingsFileIsWrittenInTheTestHomeNotTheUsers)
     EXPECT_FLOAT_EQ (next.brwsVol, 0.375f) << "the next instance reads what the first wrote";
     file.deleteFile();
 }
+
+TEST (ProcessorLayout, StereoOutputOnlyWithNoAudioInput)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case { std::vector<Set> inputs, outputs; bool supported; };
+    const Case cases[] = {
+        { {}, { Set::stereo() }, true },
+        { { Set::disabled() }, { Set::stereo() }, true },   // an input bus with no channels
+        { { Set::stereo() }, { Set::stereo() }, false },    // one audio input
+        { { Set::mono() }, { Set::stereo() }, false },
+        { {}, { Set::mono() }, false },
+        { {}, { Set::create5point1() }, false },
+        { {}, {}, false },
+    };
+    Tromblet2AudioProcessor p;
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        for (const auto& set : c.inputs)
+            layout.inputBuses.add (set);
+        for (const auto& set : c.outputs)
+            layout.outputBuses.add (set);
+        EXPECT_EQ (p.isBusesLayoutSupported (layout), c.supported)
+            << c.inputs.size() << " inputs, first output " << (c.outputs.empty() ? 0 : c.outputs[0].size());
+    }
+    // Validators reject an unnamed program; the processor has exactly one.
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getProgramName (0), "Default");
+}
