@@ -30,7 +30,8 @@ juce::MemoryBlock wavData (const juce::AudioBuffer<float>& audio)
 
 juce::File writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
 {
-    file.replaceWithData (wavData (audio).getData(), wavData (audio).getSize());
+    const auto data = wavData (audio);
+    file.replaceWithData (data.getData(), data.getSize());
     return file;
 }
 

@@ -12,12 +12,12 @@ struct TempFolder
     juce::File folder = juce::File::createTempFile ("vxproc");
 };
 
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, int bits = 24)
 {
     file.deleteFile();
     juce::WavAudioFormat wav;
     auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 24, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, (unsigned int) bits, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release();
@@ -245,14 +245,32 @@ TEST_F (ProcessorFixture, SlicePreviewPlaysItsRegionAtTheMasterVolumeCurve)
 
 TEST_F (ProcessorFixture, BlocksLongerThanPreparedAreSplitAndClipped)
 {
+    // A slot far above full scale (a float file), previewed at full volume: every piece of the
+    // long block is clipped to exactly +-20.
+    TempFolder tmp;
+    juce::AudioBuffer<float> loud (2, 48000);
+    juce::FloatVectorOperations::fill (loud.getWritePointer (0), 30.0f, loud.getNumSamples());
+    juce::FloatVectorOperations::fill (loud.getWritePointer (1), -30.0f, loud.getNumSamples());
+    ASSERT_TRUE (writeWav (tmp.folder.getChildFile ("loud.wav"), loud, 48000.0, 32));
+    p.loadSampleFile (tmp.folder.getChildFile ("loud.wav"), 3, false, false);
+    p.timerCallback (Tromblet2AudioProcessor::relinkTimerId);
+    p.setValueToValueTree (2, 1.0f);
+    juce::AudioBuffer<float> fade (2, 512);
+    juce::MidiBuffer none;
+    for (int b = 0; b < 50; ++b) // past the output fade-in
+        p.processBlock (fade, none);
+    p.previewSlice (3, { 0.0f, 1.0f });
+
     juce::AudioBuffer<float> out (2, 5000);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
     p.processBlock (out, midi);
     EXPECT_TRUE (midi.isEmpty()) << "host MIDI is discarded";
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < out.getNumSamples(); ++i)
-            ASSERT_TRUE (std::isfinite (out.getSample (ch, i)) && std::abs (out.getSample (ch, i)) <= 20.0f);
+    for (int i = 0; i < out.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (out.getSample (0, i), 20.0f) << i;
+        ASSERT_EQ (out.getSample (1, i), -20.0f) << i;
+    }
 }
 
 TEST_F (ProcessorFixture, StateWithOutOfRangeBankAndPatternIsClamped)
