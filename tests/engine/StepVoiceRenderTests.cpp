@@ -167,6 +167,50 @@ TEST (StepVoiceRender, FilterTakesANewCutoffOnlyAtItsThirtyTwoSampleRefresh)
         EXPECT_LT (swing (k), 0.1f) << "closed from the refresh at 320 on: " << k;
 }
 
+TEST (StepVoiceRender, ResonanceGlidesOneStepPerFilterRefresh)
+{
+    // The 6 kHz tone at the cutoff: the low-pass gain there follows the resonance. The
+    // resonance smoother (0.3 ms, 14 steps at 48 kHz) advances once per 32-sample refresh, so
+    // a change set before the sub-block at 300 starts at 320 and takes 14 refreshes.
+    const float cutoffAt6k = (float) (std::log (6000.0 / 20.0) / std::log (22000.0 / 20.0));
+    const auto amplitude = [] (const std::vector<float>& x, int k)
+    {
+        float m = 0.0f;
+        for (int j = k; j < k + 8; ++j)
+            m = std::max (m, std::abs (x[(size_t) j]));
+        return m;
+    };
+    constexpr int chunk = 100;
+
+    VoiceRig steady;
+    steady.slice (toneSlot, 1.0f);
+    steady.unitA().cutoffBase = cutoffAt6k;
+    steady.unitA().resonance = 0.8f;
+    steady.play (0, {}, 10 * chunk, chunk);
+    const float resonant = amplitude (steady.left, 900);
+
+    VoiceRig rig;
+    rig.slice (toneSlot, 1.0f);
+    rig.unitA().cutoffBase = cutoffAt6k;
+    rig.play (0, {}, 3 * chunk, chunk);
+    rig.unitA().resonance = 0.8f;
+    juce::MidiBuffer none;
+    rig.run (none, 7 * chunk, chunk);
+    const float flat = amplitude (rig.left, 292);
+    ASSERT_GT (resonant, 1.5f * flat) << "the resonance raises the level at the cutoff";
+
+    EXPECT_NEAR (amplitude (rig.left, 312), flat, 0.01f * flat) << "nothing changes before the refresh at 320";
+    // A staircase: each refresh raises the level, none comes between two refreshes.
+    for (int m = 0; m < 8; ++m)
+    {
+        const int refresh = 320 + 32 * m;
+        EXPECT_NEAR (amplitude (rig.left, refresh + 8), amplitude (rig.left, refresh + 24), 0.01f * amplitude (rig.left, refresh + 8)) << m;
+        EXPECT_GT (amplitude (rig.left, refresh + 40), 1.02f * amplitude (rig.left, refresh + 8)) << m;
+    }
+    EXPECT_LT (amplitude (rig.left, 320 + 9 * 32 + 8), 0.5f * resonant) << "still gliding after ten refreshes";
+    EXPECT_NEAR (amplitude (rig.left, 850), resonant, 0.01f * resonant) << "complete after fourteen";
+}
+
 TEST (StepVoiceRender, PanUsesTheBalancedLawOnEachChannel)
 {
     struct Case { int panCtrl; float panBase; float left, right; };
