@@ -342,13 +342,24 @@ TEST (ProcessorLifecycle, ProcessingBeforePrepareIsSilentAndSafe)
     p.processBlock (out, midi);
     EXPECT_EQ (out.getMagnitude (0, out.getNumSamples()), 0.0f);
 
-    // Prepared afterwards, at any block size, it runs.
+    // Prepared afterwards, at any block size, it plays: a slot previewed past the output fade
+    // comes out at its own level on both channels.
+    TempFolder tmp;
+    juce::AudioBuffer<float> level (2, 48000);
+    juce::FloatVectorOperations::fill (level.getWritePointer (0), 0.5f, level.getNumSamples());
+    juce::FloatVectorOperations::fill (level.getWritePointer (1), -0.25f, level.getNumSamples());
+    ASSERT_TRUE (writeWav (tmp.folder.getChildFile ("level.wav"), level, 44100.0));
+    p.loadSampleFile (tmp.folder.getChildFile ("level.wav"), 5, false, false);
     for (int blockSize : { 1, 64, 4096 })
     {
         p.prepareToPlay (44100.0, blockSize);
+        p.timerCallback (Tromblet2AudioProcessor::relinkTimerId);
+        p.previewSlice (5, { 0.0f, 1.0f });
         juce::AudioBuffer<float> block (2, blockSize);
-        p.processBlock (block, midi);
-        EXPECT_TRUE (std::isfinite (block.getSample (0, 0)));
+        for (int done = 0; done < 24000; done += blockSize) // the fade takes 22050 samples
+            p.processBlock (block, midi);
+        EXPECT_NEAR (block.getSample (0, blockSize - 1), 0.5f, 1e-4f) << blockSize;
+        EXPECT_NEAR (block.getSample (1, blockSize - 1), -0.25f, 1e-4f) << blockSize;
     }
 }
 
