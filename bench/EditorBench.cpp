@@ -5,6 +5,7 @@
 
 #include "gui/shell/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "support/ScopedHome.h"
 
 namespace juce
 {
@@ -16,25 +17,6 @@ namespace
 struct JuceGui
 {
     juce::ScopedJuceInitialiser_GUI init;
-};
-
-/** The editor saves its window size on closing: keep that out of the user's settings file. */
-struct BenchHome
-{
-    BenchHome()
-    {
-        folder = juce::File::createTempFile ("vxbenchhome");
-        folder.createDirectory();
-        old = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~BenchHome()
-    {
-        setenv ("HOME", old.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-    juce::File folder;
-    juce::String old;
 };
 
 constexpr int designWidth = 1280, designHeight = 780;
@@ -71,7 +53,7 @@ double messageLoopLoad (int ms)
 static void BM_EditorOpen (benchmark::State& state)
 {
     JuceGui gui;
-    BenchHome home;
+    vxtest::ScopedHome home; // the editor saves its window size on closing
     auto processor = std::make_unique<Tromblet2AudioProcessor>();
     juce::Image canvas (juce::Image::ARGB, designWidth, designHeight, true);
     for (auto _ : state)
@@ -87,7 +69,7 @@ BENCHMARK (BM_EditorOpen)->Unit (benchmark::kMillisecond)->Iterations (10);
 static void BM_EditorFullRepaint (benchmark::State& state)
 {
     JuceGui gui;
-    BenchHome home;
+    vxtest::ScopedHome home; // the editor saves its window size on closing
     auto processor = std::make_unique<Tromblet2AudioProcessor>();
     auto editor = openAtDesignSize (*processor);
     juce::Image canvas (juce::Image::ARGB, designWidth, designHeight, true);
@@ -105,7 +87,7 @@ BENCHMARK (BM_EditorFullRepaint)->Unit (benchmark::kMillisecond);
 static void BM_EditorIdleLoad (benchmark::State& state)
 {
     JuceGui gui;
-    BenchHome home;
+    vxtest::ScopedHome home; // the editor saves its window size on closing
     auto processor = std::make_unique<Tromblet2AudioProcessor>();
     messageLoopLoad (1500); // start-up timers settle
     double withoutEditor = 0.0, withEditor = 0.0;
