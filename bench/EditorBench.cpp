@@ -28,10 +28,11 @@ std::unique_ptr<juce::AudioProcessorEditor> openAtDesignSize (Tromblet2AudioProc
     return editor;
 }
 
+/** CPU time of this thread, the message thread: where the editor's timers and paints run. */
 double cpuSeconds()
 {
     rusage usage {};
-    getrusage (RUSAGE_SELF, &usage);
+    getrusage (RUSAGE_THREAD, &usage);
     return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
          + 1e-6 * ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec);
 }
@@ -83,7 +84,8 @@ static void BM_EditorFullRepaint (benchmark::State& state)
 BENCHMARK (BM_EditorFullRepaint)->Unit (benchmark::kMillisecond);
 
 // Share of one core the message thread takes with an instance idle, without and with its
-// editor open (timers included); the counters are percent.
+// editor open (timers included); the counters are percent. The instance's background threads
+// (thumbnail caches) are not counted: they are the same with or without the editor.
 static void BM_EditorIdleLoad (benchmark::State& state)
 {
     JuceGui gui;
