@@ -12,6 +12,7 @@
 
 // Control-rate pieces, onset detection, panner, morph filter and waveshapers.
 #include "dsp/BiPhasor.h"
+#include "dsp/ModWaveformGenerator.h"
 #include "dsp/OnsetDetector.h"
 #include "dsp/Scurve.h"
 #include "dsp/SinDrive.h"
@@ -19,6 +20,8 @@
 #include "dsp/VxMorphSvf.h"
 #include "dsp/VxPanner.h"
 #include "dsp/VxPhasor.h"
+#include "dsp/VxSlide.h"
+#include "dsp/VxSmoother.h"
 #include "dsp/VxSimdPhasor.h"
 #include "dsp/VxStereoPhasor.h"
 #include "dsp/VxSwinger.h"
