@@ -27,6 +27,17 @@
 #include "dsp/VxSwinger.h"
 #include "dsp/VxWavefolder.h"
 
+// Filters, resonators and modulators of the switchable step effects and the grid voice.
+#include "dsp/HilbertEngine.h"
+#include "dsp/VxDualComb.h"
+#include "dsp/VxFreqShifter.h"
+#include "dsp/VxLadderFilter.h"
+#include "dsp/VxPluckResonator.h"
+#include "dsp/VxPulseMod.h"
+#include "dsp/VxRingMod.h"
+#include "dsp/VxTrePan.h"
+#include "dsp/VxVowelFilter.h"
+
 // Reverb, modulated delays, ducking and reverse playback of the send buses.
 #include "dsp/DattoroDiffuser.h"
 #include "dsp/DattoroTank.h"
