@@ -1,5 +1,7 @@
 #include "dsp/VxRingMod.h"
 
+#include "dsp/VxCurves.h"
+
 #include <cmath>
 
 namespace
@@ -31,15 +33,14 @@ namespace
 
 float RingModCurves::frequency (float x) noexcept
 {
-    const auto e = (float) (std::exp ((double) x * ln7500) - 1.0);
-    return e * (float) inv7499 * 10000.0f + 1.0f;
+    return (float) vx::curves::normalisedPower ((double) x, ln7500, inv7499) * 10000.0f + 1.0f;
 }
 
 float RingModCurves::offset (float x) noexcept
 {
     if (x > deadZoneLow && x < deadZoneHigh)
         return 0.0f;
-    const float m = (float) ((std::exp (std::abs (2.0 * x - 1.0) * ln150) - 1.0) * inv149 * maxOffsetHz);
+    const float m = (float) vx::curves::normalisedPower (std::abs (2.0 * x - 1.0), ln150, inv149) * maxOffsetHz;
     return x < 0.5f ? -m : m;
 }
 

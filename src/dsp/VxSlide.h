@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include "params/VxCurves.h"
+#include "dsp/VxCurves.h"
 
 #include <array>
 #include <cmath>
