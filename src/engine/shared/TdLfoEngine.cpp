@@ -4,16 +4,11 @@
 
 #include <cmath>
 
-TdLfoEngine::TdLfoEngine (int t, int s, MasterData& d) : VxModEngineBase (t, s, d) {}
-
-TdLfoSettings& TdLfoEngine::settings() const noexcept
-{
-    return data.gridSamplers[(size_t) track].lfos2d[(size_t) slot];
-}
+TdLfoEngine::TdLfoEngine (int t, int s, MasterData& d) : VxPhasorModEngine (t, s, d) {}
 
 void TdLfoEngine::prepare (const juce::dsp::ProcessSpec& s)
 {
-    VxModEngineBase::prepare (s);
+    VxPhasorModEngine::prepare (s);
     phasor.prepare (s);
     shapeRamp.setCurrentAndTargetValue (shapeRamp.getTargetValue());
     shapeRamp.reset ((int) std::floor (shapeRampSamples / juce::jmax (8000.0, s.sampleRate) * s.sampleRate));
@@ -24,24 +19,6 @@ void TdLfoEngine::reset()
 {
     shapeRamp.setCurrentAndTargetValue (0.0f);
     phasor.reset();
-}
-
-void TdLfoEngine::updatePhasorRate()
-{
-    const auto& r = settings();
-    applyRate (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
-void TdLfoEngine::updatePhasorRateWithoutMod (bool)
-{
-    const auto& r = settings();
-    applyRateWithoutMod (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
-void TdLfoEngine::syncToHost (float ppq, bool force)
-{
-    const auto& r = settings();
-    alignToHost (phasor, ppq, force, r.sync, r.syncType, r.syncedRate, r.freeRate);
 }
 
 void TdLfoEngine::handleParamMod (float& shape, float& size)

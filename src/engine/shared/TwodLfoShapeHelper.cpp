@@ -1,5 +1,8 @@
 #include "engine/shared/TwodLfoShapeHelper.h"
 
+#include "dsp/BiPhasor.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -9,6 +12,8 @@ namespace
     constexpr float oneThird = 0.33333298563957214f;
     constexpr float hypoTurns = -2.0000031f;
     constexpr float twoPi = 6.2831855f;
+    // Multiple of t of each figure's third angle (Lissajous 2t, Hypocycloid -2t, Limacon t, Epicycloid 4t).
+    constexpr float thirdTurns[TwodLfoShapeHelper::numFigures] = { 2.0f, 1.0f, hypoTurns, 1.0f, 1.0f, 4.0f };
 }
 
 float TwodLfoShapeHelper::controlScale (int figure) noexcept
@@ -88,7 +93,80 @@ void TwodLfoShapeHelper::processShapeSig (int figure, float* x, float* y, const 
 {
     if (figure < 0 || figure >= numFigures)
         return;
-    for (int i = 0; i < n; ++i)
+
+    // Groups of four with the vector sine and cosine (single precision), the rest one by one.
+    const int grouped = n & ~3;
+    const float m = thirdTurns[figure];
+    const bool needsMinus = figure != 0;
+    const bool needsThird = figure == 0 || figure == 2 || figure == 3 || figure == 5;
+    alignas (16) float plus[4], minus[4], third[4], sp[4], cp[4], sm[4], cm[4], s3[4], c3[4];
+
+    // A settled shape gives one control value for the block: then t + c and t - c come from
+    // the sine and cosine of t by the angle-sum identities, one vector call instead of two.
+    const bool steadyControl = grouped > 0 && std::all_of (y, y + grouped, [c0 = y[0]] (float v) { return v == c0; });
+    const float sc = steadyControl ? std::sin (y[0]) : 0.0f;
+    const float cc = steadyControl ? std::cos (y[0]) : 1.0f;
+    const bool thirdIsT = m == 1.0f;
+
+    for (int i = 0; i < grouped; i += 4)
+    {
+        for (int l = 0; l < 4; ++l)
+        {
+            const float t = twoPi * phase[i + l];
+            plus[l] = steadyControl ? t : t + y[i + l];
+            minus[l] = t - y[i + l];
+            third[l] = m * t;
+        }
+        vxsimd::sincos_ps (plus, sp, cp);
+        if (steadyControl)
+        {
+            for (int l = 0; l < 4; ++l)
+            {
+                const float st = sp[l], ct = cp[l];
+                if (thirdIsT)
+                {
+                    s3[l] = st;
+                    c3[l] = ct;
+                }
+                sp[l] = st * cc + ct * sc;
+                cp[l] = ct * cc - st * sc;
+                sm[l] = st * cc - ct * sc;
+                cm[l] = ct * cc + st * sc;
+            }
+        }
+        else if (needsMinus)
+        {
+            vxsimd::sincos_ps (minus, sm, cm);
+        }
+        if (needsThird && ! (steadyControl && thirdIsT))
+            vxsimd::sincos_ps (third, s3, c3);
+
+        float* xo = x + i;
+        float* yo = y + i;
+        switch (figure)
+        {
+            case 0:
+                for (int l = 0; l < 4; ++l) { xo[l] = sp[l]; yo[l] = s3[l]; }
+                break;
+            case 1:
+                for (int l = 0; l < 4; ++l) { xo[l] = cp[l] * cp[l] * cp[l]; yo[l] = sm[l] * sm[l] * sm[l]; }
+                break;
+            case 2:
+                for (int l = 0; l < 4; ++l) { xo[l] = twoThirds * cp[l] + oneThird * c3[l]; yo[l] = twoThirds * sm[l] + oneThird * s3[l]; }
+                break;
+            case 3:
+                for (int l = 0; l < 4; ++l) { const float r = 0.7f * c3[l] + 0.3f; xo[l] = r * cp[l]; yo[l] = r * sm[l]; }
+                break;
+            case 4:
+                for (int l = 0; l < 4; ++l) { xo[l] = cp[l]; yo[l] = sm[l]; }
+                break;
+            default:
+                for (int l = 0; l < 4; ++l) { xo[l] = 0.8f * cp[l] - 0.2f * c3[l]; yo[l] = 0.8f * sm[l] - 0.2f * s3[l]; }
+                break;
+        }
+    }
+
+    for (int i = grouped; i < n; ++i)
     {
         const float p = phase[i], c = y[i];
         figurePoint (figure, p, c, x[i], y[i]);
