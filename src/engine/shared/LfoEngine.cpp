@@ -27,7 +27,7 @@ void VxLfoEngine::reset()
 void VxLfoEngine::handleParamMod (float&, float&, float& smooth, float& level)
 {
     if (smooth > smoothOffBelow)
-        smoother.setSmthTimeSec (sharedTable->tables[18].processSample (smooth));
+        smoother.setSmthTimeSec (sharedTable->lookup (SharedTable::smoothSeconds, smooth));
     else
         smoother.setSmthTimeSec (0.0f);
 

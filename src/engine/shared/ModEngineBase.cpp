@@ -27,7 +27,7 @@ float VxModEngineBase::rateHz (bool sync, int syncType, int syncedRate, float fr
     }
 
     const float x = std::isfinite (freeRate) ? freeRate : 0.0f;
-    return juce::jlimit (minFreeHz, maxRateHz, table.tables[SharedTable::freeRateHz].processSample (x));
+    return juce::jlimit (minFreeHz, maxRateHz, table.lookup (SharedTable::freeRateHz, x));
 }
 
 void VxModEngineBase::applyRate (VxSimdPhasor& phasor, bool sync, int syncType, int syncedRate, float freeRate) noexcept
@@ -50,7 +50,7 @@ void VxModEngineBase::applyRateWithoutMod (VxSimdPhasor& phasor, bool sync, int 
     }
     else
     {
-        hz = sharedTable->tables[SharedTable::freeRateHz].processSample (std::isfinite (freeRate) ? freeRate : 0.0f);
+        hz = sharedTable->lookup (SharedTable::freeRateHz, freeRate);
     }
     phasor.setFrequency (std::abs (hz));
 }

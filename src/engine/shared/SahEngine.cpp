@@ -39,7 +39,7 @@ void SahEngine::reset()
 
 void SahEngine::handleParamMod (float& smooth, float& level)
 {
-    smoother.setSmthTimeSec (smooth > smoothOffBelow ? sharedTable->tables[18].processSample (smooth) : 0.0f);
+    smoother.setSmthTimeSec (smooth > smoothOffBelow ? sharedTable->lookup (SharedTable::smoothSeconds, smooth) : 0.0f);
     if (std::isfinite (level))
         levelRamp.setTargetValue (level);
 }
