@@ -75,7 +75,7 @@ void VxLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     {
         auto* x = block.getChannelPointer (0);
         for (int i = 0; i < n; ++i)
-            x[i] = saturationCurve.processSample (x[i]);
+            x[i] = saturationCurve.processSampleUnchecked (juce::jlimit (-1.0f, 1.0f, x[i]));
     }
 
     const float shift = 2.0f * offset - 1.0f;

@@ -64,11 +64,10 @@ void TdLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     phasor.process (xBlock, n);
     processShape (xBlock, yBlock, 0.0f);
 
-    xBlock.multiplyBy (size);
-    yBlock.multiplyBy (size);
-    lastX = xBlock.getSample (0, n - 1);
-    lastY = yBlock.getSample (0, n - 1);
+    // The display takes the last point scaled by the size; the output is also halved, in one pass.
+    lastX = xBlock.getSample (0, n - 1) * size;
+    lastY = yBlock.getSample (0, n - 1) * size;
     r.displayX = lastX;
     r.displayY = lastY;
-    block.getSubsetChannelBlock (0, 2).multiplyBy (0.5f);
+    block.getSubsetChannelBlock (0, 2).multiplyBy (0.5f * size);
 }

@@ -96,75 +96,75 @@ void TwodLfoShapeHelper::processShapeSig (int figure, float* x, float* y, const 
 
     // Groups of four with the vector sine and cosine (single precision), the rest one by one.
     const int grouped = n & ~3;
-    const float m = thirdTurns[figure];
-    const bool needsMinus = figure != 0;
-    const bool needsThird = figure == 0 || figure == 2 || figure == 3 || figure == 5;
-    alignas (16) float plus[4], minus[4], third[4], sp[4], cp[4], sm[4], cm[4], s3[4], c3[4];
-
-    // A settled shape gives one control value for the block: then t + c and t - c come from
+   #if VX_HAS_SSE2
+    const __m128 twoPiV = _mm_set1_ps (twoPi);
+    const __m128 mV = _mm_set1_ps (thirdTurns[figure]);
+    const bool needsThird = figure == 0 || figure == 2 || figure == 5;
+    // A settled shape gives one control value for the block: t + c and t - c then come from
     // the sine and cosine of t by the angle-sum identities, one vector call instead of two.
     const bool steadyControl = grouped > 0 && std::all_of (y, y + grouped, [c0 = y[0]] (float v) { return v == c0; });
-    const float sc = steadyControl ? std::sin (y[0]) : 0.0f;
-    const float cc = steadyControl ? std::cos (y[0]) : 1.0f;
-    const bool thirdIsT = m == 1.0f;
+    const __m128 scV = _mm_set1_ps (steadyControl ? std::sin (y[0]) : 0.0f);
+    const __m128 ccV = _mm_set1_ps (steadyControl ? std::cos (y[0]) : 1.0f);
 
     for (int i = 0; i < grouped; i += 4)
     {
-        for (int l = 0; l < 4; ++l)
-        {
-            const float t = twoPi * phase[i + l];
-            plus[l] = steadyControl ? t : t + y[i + l];
-            minus[l] = t - y[i + l];
-            third[l] = m * t;
-        }
-        vxsimd::sincos_ps (plus, sp, cp);
+        const __m128 t = _mm_mul_ps (twoPiV, _mm_loadu_ps (phase + i));
+        __m128 sp, cp, sm, cm, s3 = _mm_setzero_ps(), c3 = _mm_setzero_ps();
         if (steadyControl)
         {
-            for (int l = 0; l < 4; ++l)
-            {
-                const float st = sp[l], ct = cp[l];
-                if (thirdIsT)
-                {
-                    s3[l] = st;
-                    c3[l] = ct;
-                }
-                sp[l] = st * cc + ct * sc;
-                cp[l] = ct * cc - st * sc;
-                sm[l] = st * cc - ct * sc;
-                cm[l] = ct * cc + st * sc;
-            }
+            __m128 st, ct;
+            vxsimd::sincos_ps (t, st, ct);
+            s3 = st;
+            c3 = ct;
+            sp = _mm_add_ps (_mm_mul_ps (st, ccV), _mm_mul_ps (ct, scV));
+            cp = _mm_sub_ps (_mm_mul_ps (ct, ccV), _mm_mul_ps (st, scV));
+            sm = _mm_sub_ps (_mm_mul_ps (st, ccV), _mm_mul_ps (ct, scV));
+            cm = _mm_add_ps (_mm_mul_ps (ct, ccV), _mm_mul_ps (st, scV));
         }
-        else if (needsMinus)
+        else
         {
-            vxsimd::sincos_ps (minus, sm, cm);
+            const __m128 c = _mm_loadu_ps (y + i);
+            vxsimd::sincos_ps (_mm_add_ps (t, c), sp, cp);
+            vxsimd::sincos_ps (_mm_sub_ps (t, c), sm, cm);
+            if (figure == 3)
+                vxsimd::sincos_ps (t, s3, c3);
         }
-        if (needsThird && ! (steadyControl && thirdIsT))
-            vxsimd::sincos_ps (third, s3, c3);
+        if (needsThird)
+            vxsimd::sincos_ps (_mm_mul_ps (mV, t), s3, c3);
 
-        float* xo = x + i;
-        float* yo = y + i;
+        __m128 xo, yo;
         switch (figure)
         {
-            case 0:
-                for (int l = 0; l < 4; ++l) { xo[l] = sp[l]; yo[l] = s3[l]; }
-                break;
-            case 1:
-                for (int l = 0; l < 4; ++l) { xo[l] = cp[l] * cp[l] * cp[l]; yo[l] = sm[l] * sm[l] * sm[l]; }
-                break;
+            case 0:  xo = sp; yo = s3; break;
+            case 1:  xo = _mm_mul_ps (_mm_mul_ps (cp, cp), cp); yo = _mm_mul_ps (_mm_mul_ps (sm, sm), sm); break;
             case 2:
-                for (int l = 0; l < 4; ++l) { xo[l] = twoThirds * cp[l] + oneThird * c3[l]; yo[l] = twoThirds * sm[l] + oneThird * s3[l]; }
+                xo = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (twoThirds), cp), _mm_mul_ps (_mm_set1_ps (oneThird), c3));
+                yo = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (twoThirds), sm), _mm_mul_ps (_mm_set1_ps (oneThird), s3));
                 break;
             case 3:
-                for (int l = 0; l < 4; ++l) { const float r = 0.7f * c3[l] + 0.3f; xo[l] = r * cp[l]; yo[l] = r * sm[l]; }
+            {
+                const __m128 r = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.7f), c3), _mm_set1_ps (0.3f));
+                xo = _mm_mul_ps (r, cp);
+                yo = _mm_mul_ps (r, sm);
                 break;
-            case 4:
-                for (int l = 0; l < 4; ++l) { xo[l] = cp[l]; yo[l] = sm[l]; }
-                break;
+            }
+            case 4:  xo = cp; yo = sm; break;
             default:
-                for (int l = 0; l < 4; ++l) { xo[l] = 0.8f * cp[l] - 0.2f * c3[l]; yo[l] = 0.8f * sm[l] - 0.2f * s3[l]; }
+                xo = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (0.8f), cp), _mm_mul_ps (_mm_set1_ps (0.2f), c3));
+                yo = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (0.8f), sm), _mm_mul_ps (_mm_set1_ps (0.2f), s3));
                 break;
         }
+        juce::ignoreUnused (cm);
+        _mm_storeu_ps (x + i, xo);
+        _mm_storeu_ps (y + i, yo);
     }
+   #else
+    for (int i = 0; i < grouped; ++i)
+    {
+        const float p = phase[i], c = y[i];
+        figurePoint (figure, p, c, x[i], y[i]);
+    }
+   #endif
 
     for (int i = grouped; i < n; ++i)
     {
