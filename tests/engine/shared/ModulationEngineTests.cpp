@@ -413,3 +413,33 @@ TEST (GridModeModEngine, FillsChannelsOneToTen)
     EXPECT_EQ (bank.env1.getState(), EnvEngine::EnvState::release);
     EXPECT_EQ (bank.env2.getState(), EnvEngine::EnvState::release);
 }
+
+TEST (SahEngine, NewValueStartsAtTheWrapSampleAndWaitsFiveHundredTwelveSamples)
+{
+    BusModel m;
+    auto& rec = m.md->gridSamplers[0].sahs[0];
+    rec.on = true;
+    rec.freeRate = 1.0f;                  // 20 Hz
+    m.md->hostPpq = 0.0f;                 // aligned once, to half a cycle (0.05 beat later)
+    SahEngine sah (0, 0, *m.md);
+    sah.prepare (spec);
+    sah.reset();
+    sah.setRandomSeed (3);
+    for (int b = 0; b < 16; ++b)
+        run (sah, 64);                    // 1024 samples: no wrap yet, the rate glide is over
+    EXPECT_EQ (sah.getHeldValue(), 0.0f);
+
+    const float inc = 20.0f / 48000.0f;
+    sah.getPhasor().setPos (1.0f - 53.5f * inc);
+    const auto out = run (sah, 64);       // wraps with 10.5 increments left in the block
+    EXPECT_EQ (out[9], 0.0f);
+    EXPECT_NE (out[10], 0.0f);
+    EXPECT_EQ (out[63], out[10]);
+    EXPECT_EQ (out[10], sah.getHeldValue());
+
+    const float held = sah.getHeldValue();
+    sah.getPhasor().setPos (1.0f - 53.5f * inc);
+    const auto again = run (sah, 64);     // a second wrap within 512 samples draws nothing
+    EXPECT_EQ (sah.getHeldValue(), held);
+    EXPECT_EQ (again[63], held);
+}
