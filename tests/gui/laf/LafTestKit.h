@@ -5,6 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <vector>
 
 /** Helpers for look-and-feel tests: a graphics context that records what is drawn (with the
@@ -86,13 +89,20 @@ public:
     }
     void setFont (const juce::Font& f) override { state().font = f; }
     const juce::Font& getFont() override { return state().font; }
-    void drawGlyph (int, const juce::AffineTransform& t) override
+    void drawGlyph (int glyph, const juce::AffineTransform& t) override
     {
+        // Placed as the renderers place glyphs: the outline scaled by the font, then t.
         const auto& f = state().font;
-        add (OpKind::glyph, juce::Rectangle<float> (0.0f, -f.getAscent(), f.getHeight() * 0.5f, f.getHeight())
-                                .transformedBy (t.followedBy (state().transform)));
+        juce::Path outline;
+        if (auto face = f.getTypefacePtr())
+            face->getOutlineForGlyph (glyph, outline);
+        outline.applyTransform (juce::AffineTransform::scale (f.getHeight() * f.getHorizontalScale(), f.getHeight())
+                                    .followedBy (t)
+                                    .followedBy (state().transform));
+        add (OpKind::glyph, outline.getBounds());
         ops.back().fontHeight = f.getHeight();
         ops.back().typeface = f.getTypefaceName();
+        ops.back().path = outline;
     }
 
     std::vector<Op> of (OpKind k) const
