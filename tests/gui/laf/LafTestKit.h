@@ -265,3 +265,61 @@ inline juce::Path fittedIcon (VxIcons::Icon id, juce::Rectangle<float> r)
     return p;
 }
 } // namespace laftest
+
+namespace laftest
+{
+inline const juce::Colour onFace (0xffbbbbbb), offFace (0xff303132), onText (0xff101112), offText (0xff999999);
+
+struct ButtonCase
+{
+    const char* what;
+    juce::LookAndFeel* laf;
+    int w, h;
+    const char* text;
+    std::function<void (juce::TextButton&)> setup;
+    bool highlighted;
+    // What must be among the visible drawing: kind, bounds (empty: any), colour.
+    std::vector<std::tuple<OpKind, juce::Rectangle<float>, juce::Colour>> expected;
+    // Kinds that must not show at all.
+    std::vector<OpKind> absent;
+};
+
+inline void runCases (const std::vector<ButtonCase>& cases)
+{
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto b = makeButton (c.w, c.h, c.text);
+        if (c.setup)
+            c.setup (*b);
+        const auto rc = drawButton (*c.laf, *b, c.highlighted);
+        for (auto& [kind, bounds, colour] : c.expected)
+        {
+            const auto ops = rc.visible (kind);
+            bool found = false;
+            for (auto& op : ops)
+                found = found || (colourDistance (op.colour, colour) <= 2 && (bounds.isEmpty() || near (op.bounds, bounds, 0.05f)));
+            EXPECT_TRUE (found) << "no " << (int) kind << " op " << bounds.toString() << " in " << colour.toDisplayString (true)
+                                << " among " << ops.size();
+        }
+        for (auto kind : c.absent)
+            EXPECT_TRUE (rc.visible (kind).empty()) << "unexpected op kind " << (int) kind;
+    }
+}
+
+inline void toggled (juce::TextButton& b) { b.setToggleState (true, juce::dontSendNotification); }
+inline void pressed (juce::TextButton& b) { b.setState (juce::Button::buttonDown); }
+inline void disabled (juce::TextButton& b) { b.setEnabled (false); }
+inline auto prop (const char* name, juce::var v)
+{
+    return [name, v] (juce::TextButton& b) { b.getProperties().set (name, v); };
+}
+template <class... Fns>
+auto all (Fns... fns)
+{
+    return [=] (juce::TextButton& b) { (fns (b), ...); };
+}
+
+// Bounds of an icon of the set fitted into r.
+inline juce::Rectangle<float> iconIn (VxIcons::Icon icon, juce::Rectangle<float> r) { return fittedIcon (icon, r).getBounds(); }
+} // namespace laftest
