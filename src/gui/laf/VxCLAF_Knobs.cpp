@@ -126,8 +126,12 @@ void VxCLAF_FlatKnob::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     g.setColour (juce::Colour (discHoverColour).withAlpha (juce::jlimit (0.0f, 1.0f, hoverLevel (s))));
     g.fillEllipse (disc);
 
-    g.setColour (juce::Colour (ringColour));
-    g.drawEllipse (reducedBy (disc, 0.18f * disc.getWidth()), 1.0f);
+    // A knob with no size shows nothing, not the stroke of a point.
+    if (! disc.isEmpty())
+    {
+        g.setColour (juce::Colour (ringColour));
+        g.drawEllipse (reducedBy (disc, 0.18f * disc.getWidth()), 1.0f);
+    }
 
     const float angle = start + pos * (end - start);
     juce::Path pointer;

@@ -81,9 +81,13 @@ juce::Font VxCLAF_TooltipLabel::getLabelFont (juce::Label& label)
 void VxCLAF_Scrollbar::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int, int y, int, int height, bool,
                                       int thumbStart, int thumbSize, bool, bool)
 {
+    const juce::Rectangle<float> r ((float) thumbStart + 1.0f, (float) y + 1.0f, (float) juce::jmax (thumbSize - 2, 0),
+                                    (float) juce::jmax (height - 2, 0));
+    // A thumb with no width would still show its outline as a hairline.
+    if (r.isEmpty())
+        return;
     juce::Path thumb;
-    thumb.addRoundedRectangle ((float) thumbStart + 1.0f, (float) y + 1.0f, (float) juce::jmax (thumbSize - 2, 0),
-                               (float) juce::jmax (height - 2, 0), 4.0f);
+    thumb.addRoundedRectangle (r, 4.0f);
     g.setColour (bar.findColour (juce::ScrollBar::thumbColourId));
     g.fillPath (thumb);
     g.setColour (juce::Colours::black);

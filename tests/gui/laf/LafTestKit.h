@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 /** Helpers for look-and-feel tests: a graphics context that records what is drawn (with the
@@ -114,12 +115,12 @@ public:
         return out;
     }
 
-    // Drawing that leaves a mark (fully transparent fills don't).
+    // Drawing that leaves a mark: not fully transparent, and covering more than a hundredth of a pixel.
     std::vector<Op> visible (OpKind k) const
     {
         std::vector<Op> out;
         for (auto& op : of (k))
-            if (! op.colour.isTransparent() && ! op.bounds.isEmpty())
+            if (! op.colour.isTransparent() && op.bounds.getWidth() * op.bounds.getHeight() > 0.01f)
                 out.push_back (op);
         return out;
     }
@@ -240,13 +241,13 @@ inline std::unique_ptr<juce::TextButton> makeButton (int w, int h, const juce::S
     return b;
 }
 
-// The first visible op of a kind drawn in (about) this colour, or nullptr.
-inline const Op* findOp (const std::vector<Op>& ops, juce::Colour c, int tol = 2)
+// The first op drawn in (about) this colour, as a copy so it outlives a temporary list.
+inline std::optional<Op> findOp (const std::vector<Op>& ops, juce::Colour c, int tol = 2)
 {
     for (auto& op : ops)
         if (colourDistance (op.colour, c) <= tol)
-            return &op;
-    return nullptr;
+            return op;
+    return std::nullopt;
 }
 
 inline juce::Rectangle<float> unionOf (const std::vector<Op>& ops)

@@ -302,7 +302,7 @@ TEST_F (ShellLaf, MasterVolumeBox)
     auto rc = draw();
     const auto rects = rc.visible (OpKind::rect);
     const auto bar = findOp (rects, juce::Colour (0xff3ea8fb));
-    ASSERT_NE (bar, nullptr);
+    ASSERT_TRUE (bar);
     EXPECT_TRUE (rectNear (bar->bounds, { 2.11f, 2.11f, 47.89f, 19.78f }));
     std::vector<Op> cursor;
     for (auto& op : rc.visible (OpKind::rect))
@@ -330,7 +330,7 @@ TEST_F (ShellLaf, MasterVolumeBox)
     vol.getProperties().set ("fade", 1.0);
     rc = draw();
     const auto outlines = rc.visible (OpKind::path);
-    EXPECT_NE (findOp (outlines, juce::Colour (0xff656565).brighter (0.35f)), nullptr);
+    EXPECT_TRUE (findOp (outlines, juce::Colour (0xff656565).brighter (0.35f)));
     vol.setEnabled (false);
     rc = draw();
     EXPECT_EQ (rc.visible (OpKind::path).size(), 1u);
@@ -345,7 +345,7 @@ TEST_F (ShellLaf, MasterVolumeBox)
         rc = record ([&] (juce::Graphics& g) { laf.drawRotarySlider (g, 0, 0, 100, h, 0.5f, 0.0f, 1.0f, vol); });
         const auto bars = rc.visible (OpKind::rect);
         const auto op = findOp (bars, juce::Colour (0xff3ea8fb));
-        ASSERT_NE (op, nullptr);
+        ASSERT_TRUE (op);
         EXPECT_NEAR (op->bounds.getY(), 0.5f + d, 0.01f) << h;
     }
     vol.setLookAndFeel (nullptr);
