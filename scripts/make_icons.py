@@ -530,7 +530,7 @@ def main():
     assert len(ICONS) == 62 and len(PARTS) == 62
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
     lines = ['// Written by scripts/make_icons.py: edit the shapes there, not the bytes here.',
-             '#include "gui/laf/VxIcons.h"', '', 'namespace VxIcons', '{']
+             '#include "gui/laf/VxIcons.h"', '', 'namespace VxIcons::data', '{']
     table = []
     for name, ratio, make in ICONS:
         subs = normalise(make(), ratio)
@@ -538,8 +538,9 @@ def main():
         data = stream(subs)
         body = ', '.join('0x%02x' % b for b in data)
         lines.append('const unsigned char %s[] = { %s };' % (name, body))
-        table.append('    { "%s", %s, (int) sizeof (%s), %.2ff, %d },' % (name, name, name, ratio, PARTS[name]))
-    lines += ['', 'const Entry all[numIcons] = {'] + table + ['};', '} // namespace VxIcons', '']
+        table.append('    { "%s", data::%s, (int) sizeof (data::%s), %.2ff, %d },' % (name, name, name, ratio, PARTS[name]))
+    lines += ['} // namespace VxIcons::data', '', 'namespace VxIcons', '{', 'const Entry all[numIcons] = {'] + table + \
+             ['};', '} // namespace VxIcons', '']
     text = '\n'.join(lines)
     # Keep the generated lines readable in diffs: wrap the long byte lists.
     wrapped = []

@@ -1,12 +1,15 @@
 // Headless host: loads a VST3 bundle the way a DAW does, optionally restores a saved state,
-// plays the transport at a tempo and writes what the plug-in renders to a WAV file.
+// plays the transport at a tempo and writes what the plug-in renders to a WAV file; or opens
+// the plug-in's editor at its stored size and writes a screenshot of it (needs an X display).
 //
 //   vxhost --bundle <path.vst3> --out <file.wav> [--state <chunk file>] [--demo <loop.wav>]
 //          [--bars 2] [--bpm 120] [--rate 48000] [--block 512] [--settle-ms 1500]
+//   vxhost --bundle <path.vst3> --screenshot <file.png> [--editor-ms 1500]
 //
 // --state takes the plug-in's own state chunk (an XML state wrapped as JUCE does).
 // --demo writes a generated drum loop to <loop.wav> and restores a state that plays it from slot 1.
 #include "DemoKit.h"
+#include "EditorWindow.h"
 #include "HostHarness.h"
 #include <iostream>
 
@@ -14,9 +17,9 @@ namespace
 {
 struct Options
 {
-    juce::File bundle, out, state, demo;
+    juce::File bundle, out, state, demo, screenshot;
     double bars = 2.0, bpm = 120.0, rate = 48000.0;
-    int block = 512, settleMs = 1500;
+    int block = 512, settleMs = 1500, editorMs = 1500;
 };
 
 bool parse (const juce::StringArray& args, Options& o)
@@ -35,10 +38,37 @@ bool parse (const juce::StringArray& args, Options& o)
         else if (key == "--rate") o.rate = value.getDoubleValue();
         else if (key == "--block") o.block = value.getIntValue();
         else if (key == "--settle-ms") o.settleMs = value.getIntValue();
+        else if (key == "--screenshot") o.screenshot = path;
+        else if (key == "--editor-ms") o.editorMs = value.getIntValue();
         else return false;
     }
-    return args.size() % 2 == 0 && o.bundle != juce::File() && o.out != juce::File()
+    return args.size() % 2 == 0 && o.bundle != juce::File() && (o.out != juce::File() || o.screenshot != juce::File())
         && o.bars > 0.0 && o.bpm > 0.0 && o.rate >= 8000.0 && o.block > 0;
+}
+int writeScreenshot (juce::AudioPluginInstance& plugin, const Options& o)
+{
+    vxhost::ignoreHarmlessXErrors();
+    juce::Image shot;
+    {
+        vxhost::EditorWindow window (plugin);
+        if (window.editor() == nullptr)
+        {
+            std::cerr << "the plug-in has no editor\n";
+            return 1;
+        }
+        // Let both message loops open, size and paint the window.
+        vxhost::pumpMessages (o.editorMs);
+        shot = window.grab();
+    }
+    vxhost::pumpMessages (100);
+    plugin.releaseResources();
+    if (! vxhost::writePng (o.screenshot, shot))
+    {
+        std::cerr << "cannot write " << o.screenshot.getFullPathName() << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << o.screenshot.getFullPathName() << ": " << shot.getWidth() << " x " << shot.getHeight() << "\n";
+    return 0;
 }
 } // namespace
 
@@ -53,7 +83,8 @@ int main (int argc, char* argv[])
     if (! parse (args, o))
     {
         std::cerr << "usage: vxhost --bundle <path.vst3> --out <file.wav> [--state <file>] [--demo <loop.wav>] [--bars N]"
-                     " [--bpm N] [--rate N] [--block N] [--settle-ms N]\n";
+                     " [--bpm N] [--rate N] [--block N] [--settle-ms N]\n"
+                     "       vxhost --bundle <path.vst3> --screenshot <file.png> [--editor-ms N]\n";
         return 2;
     }
 
@@ -70,6 +101,9 @@ int main (int argc, char* argv[])
         std::cerr << "the plug-in refused a stereo output\n";
         return 1;
     }
+
+    if (o.screenshot != juce::File())
+        return writeScreenshot (*plugin, o);
 
     vxhost::ManualPlayHead playHead;
     playHead.sampleRate = o.rate;

@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
+#include "gui/shell/PluginEditor.h"
 #include "plugin/SampleDecoding.h"
 #include "plugin/StateChunkWriter.h"
 #include "plugin/StepPatternSet.h"
@@ -905,4 +906,10 @@ void Tromblet2AudioProcessor::clearStepSliceLane (int unit, const std::array<boo
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new Tromblet2AudioProcessor();
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* Tromblet2AudioProcessor::createEditor()
+{
+    return new Tromblet2AudioProcessorEditor (*this);
 }

@@ -9,6 +9,9 @@
     kept. The data is written by scripts/make_icons.py. */
 namespace VxIcons
 {
+/** The stored streams, named by their symbol. */
+namespace data
+{
 extern const unsigned char svgPop[];
 extern const unsigned char infoSvgData[];
 extern const unsigned char redoSvgData[];
@@ -71,6 +74,7 @@ extern const unsigned char svgStep[];
 extern const unsigned char svgMenu3[];
 extern const unsigned char svgMenu4[];
 extern const unsigned char svgCrcl[];
+} // namespace data
 
 /** Position of each icon in `all`, in storage order. */
 enum class Icon

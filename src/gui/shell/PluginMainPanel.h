@@ -1,0 +1,39 @@
+#pragma once
+
+#include "gui/base/TooltipPanel.h"
+#include "gui/base/VxGuiBase.h"
+#include "gui/shell/VxBgComp.h"
+#include "gui/shell/VxPanelPlaceholder.h"
+
+/** The panel right of the sample browser, laid out in its own 1050 x 780 units: the top strip
+    (slot selector, menu bar, master volume), the slicer view, the centre panel and the bottom
+    strip with the tooltip line and the resize grip. The child panels are placeholders of their
+    size and place until they are built. */
+class PluginMainPanel : public VxGuiBase
+{
+public:
+    static constexpr int baseWidth = 1050, baseHeight = 780;
+
+    PluginMainPanel();
+    ~PluginMainPanel() override = default;
+
+    void resized() override;
+
+    /** Hooks the editor calls on the processor's commands; the panels they reach come later. */
+    void setValueTree (const juce::ValueTree& tree) { stateTree = tree; }
+    void thumbnailChanged() {}
+    void newSampleFileLoaded() {}
+    void slicerSelButtonChanged() {}
+    void gridModeCopyPasteSnapDone() {}
+    void stepModeStepNudge (int) {}
+
+    /** Six squares in a staircase pointing at the bottom-right corner, in a 5 x 5 grid. */
+    static juce::Path makeResizeGrip();
+
+    VxBgComp background;
+    VxPanelPlaceholder slotSelector { "slot selector" }, menuBar { "menu bar" }, masterVolume { "master volume" },
+        slicerView { "slicer view" }, centrePanel { "centre panel" };
+    TooltipPanel tooltipLine;
+    juce::DrawablePath lowerBandRect, lower190Rect, resizeGrip;
+    juce::ValueTree stateTree;
+};
