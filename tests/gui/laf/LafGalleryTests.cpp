@@ -9,6 +9,7 @@
 #include "gui/laf/VxCLAF_MasterControls.h"
 #include "gui/laf/VxCLAF_Menus.h"
 #include "gui/laf/VxCLAF_RsButtons.h"
+#include "gui/laf/VxCLAF_ShapeLafs.h"
 #include "gui/laf/VxCLAF_Sliders.h"
 #include "gui/laf/VxCLAF_StepButtons.h"
 #include "gui/laf/VxCLAF_TabButtons.h"
@@ -257,6 +258,14 @@ struct Lafs
     VxSharedLaf<VxCLAF_InfoSvgLabel> info;
     VxSharedLaf<VxCLAF_TooltipLabel> tooltip;
     VxSharedLaf<VxCLAF_Scrollbar> scroll;
+#if VX_HAS_SHAPE_TABLES
+    VxSharedLaf<VxCLAF_TdWaveformButton> figure;
+    VxSharedLaf<VxCLAF_PlyFxButton> plyFx;
+    VxSharedLaf<VxCLAF_PlyFxMenu> plyFxMenu;
+    static constexpr size_t count = 71;
+#else
+    static constexpr size_t count = 68;
+#endif
 };
 
 std::vector<Row> galleryRows (Lafs& l)
@@ -374,6 +383,21 @@ std::vector<Row> galleryRows (Lafs& l)
                         button ("Sat", *l.lfo, 30, 24, "Sat", selector2, { { "outlinecolor", "ff404040" } }),
                         button ("Lin", *l.lfo, 30, 24, "Lin", selector2, { { "outlinecolor", "ff404040" } }),
                         button ("Bi", *l.lfo, 30, 24, "Bi", selector2, { { "outlinecolor", "ff404040" } }) } });
+#if VX_HAS_SHAPE_TABLES
+    rows.push_back ({ "2D figures, step-wave shapes, shape menu",
+                      { button ("2d1", *l.figure, 36, 28, "2d1", selector1, { { "outlinecolor", "ff404040" } }, 2),
+                        button ("2d2", *l.figure, 36, 28, "2d2", selector1, { { "outlinecolor", "ff404040" } }, 3),
+                        button ("2d3", *l.figure, 36, 28, "2d3", selector1, { { "outlinecolor", "ff404040" } }, 3),
+                        button ("2d4", *l.figure, 36, 28, "2d4", selector1, { { "outlinecolor", "ff404040" } }, 3),
+                        button ("2d5", *l.figure, 36, 28, "2d5", selector1, { { "outlinecolor", "ff404040" } }, 3),
+                        button ("2d6", *l.figure, 36, 28, "2d6", selector1, { { "outlinecolor", "ff404040" } }, 1),
+                        button ("wave 0", *l.plyFx, 40, 30, "", selector1, { { "wave", 0 } }),
+                        button ("wave 9", *l.plyFx, 40, 30, "", selector1, { { "wave", 9 } }),
+                        button ("wave 13", *l.plyFx, 40, 30, "", selector1, { { "wave", 13 } }),
+                        button ("wave 26", *l.plyFx, 40, 30, "", selector1, { { "wave", 26 } }),
+                        button ("wave 38", *l.plyFx, 40, 30, "", selector1, { { "wave", 38 } }),
+                        combo ("shape menu", *l.plyFxMenu, 60, 22, "12", { { "arrowsize", 0.15 }, { "fontsize", 0.5 } }) } });
+#endif
     rows.push_back ({ "Reset, connect, drive, toolbar",
                       { button ("dice", *l.rs, 26, 26, "dice", { 0xffeeeeee, 0xff909090, 0, 0 }),
                         button ("reset", *l.rs, 26, 26, "reset", { 0xffeeeeee, 0xff909090, 0, 0 }),
@@ -545,7 +569,7 @@ TEST_F (LafGallery, EveryLookAndFeelInItsMainStates)
 
     // Every look-and-feel class is in the pool once, however many widgets it painted.
     juce::SharedResourcePointer<VxLafPool> pool;
-    EXPECT_EQ (pool->size(), 68u);
+    EXPECT_EQ (pool->size(), Lafs::count);
     EXPECT_GT (drawn, 4 * 100);
     EXPECT_TRUE (vxtest::savePng (gallery, "laf-gallery.png"));
     // The same in slices of a screen's height, for looking at at full size.
