@@ -404,25 +404,12 @@ std::vector<Row> galleryRows (Lafs& l)
                         button ("connect", *l.connect2, 30, 22, "", { 0xffbbbbbb, 0xff212223, 0xff101112, 0xff707070 }),
                         button ("drive", *l.drive, 24, 24, "", { 0xffbbbbbb, 0, 0xff59c4eb, 0xff909090 }),
                         { "toolbar TILT", 60, 34, [&l] (juce::Graphics& g, State s) {
-                             juce::TextButton dummy;
-                             struct Tool : public juce::ToolbarItemComponent
-                             {
-                                 Tool() : ToolbarItemComponent (1, "TILT", false) {}
-                                 bool getToolbarItemSizes (int, bool, int&, int&, int&) override { return false; }
-                                 void paintButtonArea (juce::Graphics&, int, int, bool, bool) override {}
-                                 void contentAreaChanged (const juce::Rectangle<int>&) override {}
-                             } item;
+                             TestToolbarItem item ("TILT");
                              item.setColour (juce::TextButton::textColourOffId, juce::Colour (s == State::disabled ? 0xff606060 : 0xffc0c0c0));
                              l.toolbar->paintToolbarButtonLabel (g, 0, 0, 60, 34, "TILT", item);
                          } },
                         { "toolbar 2 COMP", 24, 90, [&l] (juce::Graphics& g, State) {
-                             struct Tool : public juce::ToolbarItemComponent
-                             {
-                                 Tool() : ToolbarItemComponent (1, "COMP", false) {}
-                                 bool getToolbarItemSizes (int, bool, int&, int&, int&) override { return false; }
-                                 void paintButtonArea (juce::Graphics&, int, int, bool, bool) override {}
-                                 void contentAreaChanged (const juce::Rectangle<int>&) override {}
-                             } item;
+                             TestToolbarItem item ("COMP");
                              l.toolbar2->paintToolbarButtonLabel (g, 0, 0, 24, 90, "COMP", item);
                          } } } });
     rows.push_back ({ "Knobs",
@@ -470,15 +457,7 @@ std::vector<Row> galleryRows (Lafs& l)
                         { "file rows", 180, 40, [&l] (juce::Graphics& g, State s) {
                              juce::TimeSliceThread thread ("gallery");
                              juce::DirectoryContentsList contents (nullptr, thread);
-                             struct List : public juce::DirectoryContentsDisplayComponent, public juce::Component
-                             {
-                                 using DirectoryContentsDisplayComponent::DirectoryContentsDisplayComponent;
-                                 int getNumSelectedFiles() const override { return 0; }
-                                 juce::File getSelectedFile (int) const override { return {}; }
-                                 void deselectAllFiles() override {}
-                                 void scrollToTop() override {}
-                                 void setSelectedFile (const juce::File&) override {}
-                             } list (contents);
+                             TestList list (contents);
                              list.setSize (180, 20);
                              l.fileRows->setColour (juce::DirectoryContentsDisplayComponent::textColourId, juce::Colour (0xffc0c0c0));
                              l.fileRows->setColour (juce::DirectoryContentsDisplayComponent::highlightedTextColourId, juce::Colour (0xff101112));
