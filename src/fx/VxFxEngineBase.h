@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "dsp/VxCurves.h"
+
 class MasterData;
 
 /** The interface of a switchable step-effect engine. The base itself is the plain
@@ -9,6 +11,9 @@ class MasterData;
 class VxFxEngineBase : public juce::dsp::ProcessorBase
 {
 public:
+    /** Length of the dry and wet gain ramps. */
+    static constexpr double mixRampSeconds = 0.0005;
+
     VxFxEngineBase (int slotIndex, int fxId, MasterData& data) : unit (slotIndex), fxId (fxId), masterData (data) {}
     ~VxFxEngineBase() override = default;
 
@@ -22,9 +27,9 @@ public:
     virtual void bufFxReset() {}
     virtual void prepareSliders()
     {
-        const auto steps = std::floor (spec.sampleRate * 0.0005);
-        dryGain.reset ((int) steps);
-        wetGain.reset ((int) steps);
+        const auto steps = vx::curves::rampSteps (mixRampSeconds, spec.sampleRate);
+        dryGain.reset (steps);
+        wetGain.reset (steps);
     }
     virtual void updateDispSig() {}
     virtual void syncToHost (float, bool) {}

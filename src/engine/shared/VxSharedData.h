@@ -33,3 +33,9 @@ public:
     std::array<juce::dsp::LookupTableTransform<float>, numTables> tables;
     std::array<juce::String, numSyncedRates> syncedRateTexts;
 };
+
+// The other process-wide tables and the grid voices' modulation engines, one file per family.
+#include "engine/shared/FxSharedData.h"
+#include "engine/shared/LfoSharedTable.h"
+#include "engine/shared/ModSrcHandler.h"
+#include "engine/shared/VxStepWaveData.h"

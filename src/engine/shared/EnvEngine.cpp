@@ -1,0 +1,144 @@
+#include "engine/shared/EnvEngine.h"
+
+#include "dsp/VxCurves.h"
+#include "model/MasterData.h"
+
+#include <cmath>
+
+EnvEngine::EnvEngine (int t, int s, MasterData& d) : VxModEngineBase (t, s, d)
+{
+    timeCurve.initialise ([] (float x)
+                          { return (float) vx::curves::normalisedPower ((double) x, vx::curves::ln300, vx::curves::oneOver299); },
+                          0.0f, 1.0f, 128);
+}
+
+EnvSettings& EnvEngine::settings() const noexcept
+{
+    return data.gridSamplers[(size_t) track].envs[(size_t) slot];
+}
+
+void EnvEngine::prepare (const juce::dsp::ProcessSpec& s)
+{
+    VxModEngineBase::prepare (s);
+    if (s.sampleRate > 0.0 && std::isfinite (s.sampleRate))
+        envSampleRate = s.sampleRate;
+}
+
+void EnvEngine::startNote (float)
+{
+    const auto& r = settings();
+    const double sr = envSampleRate;
+    attackTime = (timeCurve.processSample (r.attack) * 499.0f + 1.0f) * 0.001f;
+    decayTime = (timeCurve.processSample (r.decay) * 999.0f + 1.0f) * 0.001f;
+    sustainLevel = 0.0f;
+    releaseTime = stopFadeSeconds;
+
+    const int hold = (int) ((double) timeCurve.processSample (r.hold) * sr);
+    const float ln3 = std::log ((1.0f + targetRatio) / targetRatio);
+
+    attackCoef = (float) std::exp (-ln3 / ((double) attackTime * sr));
+    attackBase = (1.0f - attackCoef) * (1.0f + targetRatio);
+    decayCoef = (float) std::exp (-ln3 / ((double) decayTime * sr));
+    decayBase = targetRatio * (decayCoef - 1.0f);
+    releaseStep = 0.0f;
+
+    holdCountdown = hold <= 3 ? minHoldSamples : hold;
+    // A retrigger during the stop fade starts again from silence (and without the hold).
+    if (envState == EnvState::release)
+    {
+        envValue = 0.0f;
+        holdCountdown = 0;
+    }
+    envState = EnvState::attack;
+}
+
+void EnvEngine::enterRelease() noexcept
+{
+    holdCountdown = 0;
+    if (envState == EnvState::idle)
+        return;
+    envState = EnvState::release;
+    releaseStep = (float) ((double) envValue / ((double) releaseTime * envSampleRate));
+}
+
+void EnvEngine::stopNote()
+{
+    enterRelease();
+}
+
+void EnvEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
+{
+    const int n = (int) block.getNumSamples();
+    if (n < 1 || block.getNumChannels() == 0)
+        return;
+
+    if (! settings().on)
+    {
+        enterRelease();
+        block.clear();
+        return;
+    }
+
+    if (envState == EnvState::idle)
+    {
+        block.clear();
+        return;
+    }
+
+    if (envState == EnvState::sustain)
+    {
+        block.fill (sustainLevel);
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        float e = 0.0f;
+        switch (envState)
+        {
+            case EnvState::attack:
+                envValue = envValue * attackCoef + attackBase;
+                if (envValue >= 1.0f)
+                {
+                    envValue = 1.0f;
+                    envState = holdCountdown > 0 ? EnvState::hold : (decayCoef > 0.0f ? EnvState::decay : EnvState::release);
+                }
+                e = envValue;
+                break;
+            case EnvState::hold:
+                e = envValue;
+                if (--holdCountdown <= 0)
+                    envState = EnvState::decay;
+                break;
+            case EnvState::decay:
+                envValue = envValue * decayCoef + decayBase;
+                if (envValue <= endLevel)
+                {
+                    envValue = sustainLevel;
+                    envState = EnvState::release;
+                }
+                e = envValue;
+                break;
+            case EnvState::sustain:
+                envValue = sustainLevel;
+                e = sustainLevel;
+                break;
+            case EnvState::release:
+                envValue -= releaseStep;
+                if (envValue <= 0.0f)
+                {
+                    envValue = 0.0f;
+                    envState = EnvState::idle;
+                    holdCountdown = 0;
+                }
+                e = envValue;
+                break;
+            case EnvState::idle:
+                e = 0.0f;
+                break;
+        }
+
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+            block.getChannelPointer (ch)[i] = e;
+    }
+}

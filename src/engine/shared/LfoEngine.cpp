@@ -1,0 +1,135 @@
+#include "engine/shared/LfoEngine.h"
+
+#include "model/MasterData.h"
+
+#include <cmath>
+
+VxLfoEngine::VxLfoEngine (int t, int s, MasterData& d) : VxModEngineBase (t, s, d)
+{
+    saturationCurve.initialise ([] (float x) { return std::tanh (1.5f * x) * saturationNorm; }, -1.0f, 1.0f, 128);
+}
+
+LfoSettings& VxLfoEngine::settings() const noexcept
+{
+    return data.gridSamplers[(size_t) track].lfos[(size_t) slot];
+}
+
+void VxLfoEngine::prepare (const juce::dsp::ProcessSpec& s)
+{
+    VxModEngineBase::prepare (s);
+    phasor.prepare (s);
+    smoother.prepare (s);
+    levelRamp.reset ((int) std::floor (levelRampSeconds * s.sampleRate));
+}
+
+void VxLfoEngine::reset()
+{
+    smoother.reset();
+    phasor.reset();
+    levelRamp.setCurrentAndTargetValue (0.0f);
+}
+
+void VxLfoEngine::updatePhasorRate()
+{
+    const auto& r = settings();
+    applyRate (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
+}
+
+void VxLfoEngine::updatePhasorRateWithoutMod (bool)
+{
+    const auto& r = settings();
+    applyRateWithoutMod (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
+}
+
+void VxLfoEngine::syncToHost (float ppq, bool force)
+{
+    const auto& r = settings();
+    alignToHost (phasor, ppq, force, r.sync, r.syncType, r.syncedRate, r.freeRate);
+}
+
+void VxLfoEngine::handleParamMod (float&, float&, float& smooth, float& level)
+{
+    if (smooth > smoothOffBelow)
+        smoother.setSmthTimeSec (sharedTable->tables[18].processSample (smooth));
+    else
+        smoother.setSmthTimeSec (0.0f);
+
+    if (std::isfinite (level))
+        levelRamp.setTargetValue (level);
+}
+
+void VxLfoEngine::processWaveform (juce::dsp::AudioBlock<float>& block, int waveform, bool invert)
+{
+    waveformGenerator.processLfoWaveform (block, waveform, invert);
+}
+
+void VxLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
+{
+    auto& r = settings();
+    const int n = (int) block.getNumSamples();
+    if (n < 1 || block.getNumChannels() == 0)
+        return;
+
+    if (! r.on)
+    {
+        updatePhasorRate();
+        phasor.process (block, n);
+        r.displayPhase = 0.0f;
+        block.clear();
+        return;
+    }
+
+    updatePhasorRate();
+    float phase = r.phase, offset = r.offset, smooth = r.smooth, level = r.level;
+    handleParamMod (phase, offset, smooth, level);
+
+    if (wantsHostSync (r.sync))
+        syncToHost (hostPosition(), false);
+
+    phasor.setPhaseOffset (phase);
+    phasor.process (block, n);
+    auto ch0 = block.getSingleChannelBlock (0);
+    waveformGenerator.processLfoWaveform (ch0, juce::jlimit (0, (int) ModWaveformGenerator::numWaveforms - 1, (int) r.waveform), r.invert);
+
+    if (r.exponential)
+        block.multiplyBy (block);   // squares every sample
+
+    if (r.saturate)
+    {
+        auto* x = block.getChannelPointer (0);
+        for (int i = 0; i < n; ++i)
+            x[i] = saturationCurve.processSample (x[i]);
+    }
+
+    const float shift = 2.0f * offset - 1.0f;
+    if (shift != 0.0f && std::isfinite (shift))
+        block.add (shift);
+
+    if (smoother.isActive())
+        smoother.process (block, n);
+
+    if (r.bipolar)
+        block.add (-0.5f);
+
+    if (levelRamp.isSmoothing())
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float g = levelRamp.getNextValue();
+            for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+                block.getChannelPointer (ch)[i] *= g;
+        }
+    }
+    else if (levelRamp.getCurrentValue() != 1.0f)
+    {
+        block.multiplyBy (levelRamp.getCurrentValue());
+    }
+
+    const float lo = r.bipolar ? -0.5f : 0.0f;
+    const float hi = r.bipolar ? 0.5f : 1.0f;
+    auto* x = block.getChannelPointer (0);
+    for (int i = 0; i < n; ++i)
+        x[i] = juce::jlimit (lo, hi, x[i]);
+
+    r.displayPhase = phasor.getCurPhasePos();
+}

@@ -1,0 +1,97 @@
+#include "engine/shared/TdLfoEngine.h"
+
+#include "model/MasterData.h"
+
+#include <cmath>
+
+TdLfoEngine::TdLfoEngine (int t, int s, MasterData& d) : VxModEngineBase (t, s, d) {}
+
+TdLfoSettings& TdLfoEngine::settings() const noexcept
+{
+    return data.gridSamplers[(size_t) track].lfos2d[(size_t) slot];
+}
+
+void TdLfoEngine::prepare (const juce::dsp::ProcessSpec& s)
+{
+    VxModEngineBase::prepare (s);
+    phasor.prepare (s);
+    shapeRamp.setCurrentAndTargetValue (shapeRamp.getTargetValue());
+    shapeRamp.reset ((int) std::floor (shapeRampSamples / juce::jmax (8000.0, s.sampleRate) * s.sampleRate));
+    reset();
+}
+
+void TdLfoEngine::reset()
+{
+    shapeRamp.setCurrentAndTargetValue (0.0f);
+    phasor.reset();
+}
+
+void TdLfoEngine::updatePhasorRate()
+{
+    const auto& r = settings();
+    applyRate (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
+}
+
+void TdLfoEngine::updatePhasorRateWithoutMod (bool)
+{
+    const auto& r = settings();
+    applyRateWithoutMod (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
+}
+
+void TdLfoEngine::syncToHost (float ppq, bool force)
+{
+    const auto& r = settings();
+    alignToHost (phasor, ppq, force, r.sync, r.syncType, r.syncedRate, r.freeRate);
+}
+
+void TdLfoEngine::handleParamMod (float& shape, float& size)
+{
+    if (std::isfinite (shape))
+        shapeRamp.setTargetValue (shape);
+    size = juce::jlimit (minSize, maxSize, std::isfinite (size) ? size : maxSize);
+}
+
+void TdLfoEngine::processShape (juce::dsp::AudioBlock<float>& xBlock, juce::dsp::AudioBlock<float>& yBlock, float)
+{
+    const int figure = juce::jlimit (0, TwodLfoShapeHelper::numFigures - 1, settings().figure);
+    shapeHelper.processCtrlBlk (yBlock, shapeRamp, figure);
+    shapeHelper.processShapeSig (figure, xBlock.getChannelPointer (0), yBlock.getChannelPointer (0),
+                                 xBlock.getChannelPointer (0), (int) xBlock.getNumSamples());
+}
+
+void TdLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
+{
+    auto& r = settings();
+    const int n = (int) block.getNumSamples();
+    if (n < 1 || block.getNumChannels() < 2)
+        return;
+
+    auto xBlock = block.getSingleChannelBlock (0);
+    auto yBlock = block.getSingleChannelBlock (1);
+
+    if (! r.on)
+    {
+        updatePhasorRate();
+        phasor.process (xBlock, n);
+        block.clear();
+        return;
+    }
+
+    updatePhasorRate();
+    float shape = r.shape, size = r.size;
+    handleParamMod (shape, size);
+
+    if (wantsHostSync (r.sync))
+        syncToHost (hostPosition(), false);
+
+    phasor.process (xBlock, n);
+    processShape (xBlock, yBlock, 0.0f);
+
+    xBlock.multiplyBy (size);
+    yBlock.multiplyBy (size);
+    lastX = xBlock.getSample (0, n - 1);
+    lastY = yBlock.getSample (0, n - 1);
+    r.displayX = lastX;
+    r.displayY = lastY;
+    block.getSubsetChannelBlock (0, 2).multiplyBy (0.5f);
+}
