@@ -179,7 +179,6 @@ void GridMode_SamplerVoice::setDryBlock (juce::dsp::AudioBlock<float> blk) noexc
 {
     comp.setDryBlock (blk);
     lofi.setDryBlock (blk);
-    ringMod.setDryBlock (blk);
 }
 
 void GridMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
@@ -480,8 +479,8 @@ void GridMode_SamplerVoice::updateRingModParams (const GridSamplerData& rec, int
 {
     const auto& fx = rec.fx;
     if (isRingModOn)
-        ringMod.updateParams (unitClamp (modulated (fx.ringFreq, start, count)), unitClamp (modulated (fx.ringLrOffset, start, count)),
-                              unitClamp (modulated (fx.ringDrive, start, count)), unitClamp (modulated (fx.ringMix, start, count)));
+        ringMod.updateParams ({ unitClamp (modulated (fx.ringFreq, start, count)), unitClamp (modulated (fx.ringLrOffset, start, count)),
+                                unitClamp (modulated (fx.ringDrive, start, count)), unitClamp (modulated (fx.ringMix, start, count)) });
 }
 
 void GridMode_SamplerVoice::updateEnvelope (const GridSamplerData& rec, bool newNote, int start, int count) noexcept

@@ -6,7 +6,8 @@
 #include "dsp/VxCompressor.h"
 #include "dsp/VxEq.h"
 #include "dsp/VxPanner.h"
-#include "engine/GridVoiceStandIns.h"
+#include "dsp/VxRingMod.h"
+#include "engine/shared/GridMode_ModEngine.h"
 #include "engine/shared/VxSharedData.h"
 #include "model/MyParam.h"
 #include <juce_audio_basics/juce_audio_basics.h>

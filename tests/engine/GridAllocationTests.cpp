@@ -7,7 +7,8 @@ using namespace gridtest;
 namespace
 {
 /** Sixteen tracks with blocks of one to four steps, every lane on (rolls included), and
-    every voice stage switched on: drive, tilt EQ, compressor, lo-fi, ring modulator, sends. */
+    every voice stage switched on: drive, tilt EQ, compressor, lo-fi, ring modulator, sends,
+    four modulators routed. */
 void everyStageOn (GridRig& rig)
 {
     for (int t = 0; t < 16; ++t)
@@ -26,6 +27,11 @@ void everyStageOn (GridRig& rig)
         r.pan.handleParamVals ("A_A_o1", 3.0f);
         r.pan.handleParamVals ("A_A_o2", 0.5f);
         r.trigDelay.value = 0.2f;
+        r.lfos[0].on = r.lfos2d[1].on = r.sahs[0].on = r.envs[1].on = true;
+        r.volume.handleParamVals ("A_A_p3", 14.0f);
+        r.volume.handleParamVals ("A_A_p4", 0.3f);
+        r.fx.ringFreq.handleParamVals ("X_A_D_b1", 9.0f);
+        r.fx.ringFreq.handleParamVals ("X_A_D_b2", 0.4f);
 
         auto& pat = rig.pattern();
         pat.stepLaneOn[(size_t) t].fill (true);

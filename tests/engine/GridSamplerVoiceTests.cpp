@@ -348,3 +348,77 @@ TEST (GridSamplerVoice, DamagedRegionFractionsAreClampedToTheSlice)
     EXPECT_EQ (snap.endSmp, 1000);
     EXPECT_NEAR (lastNonZero (rig.rendered), 999, 1);
 }
+
+TEST (GridSamplerVoice, EveryModulatorOfTheBankReachesTheCutoff)
+{
+    // Sources 5..14: LFO 1 and 2, 2D LFO 1 and 2 (X, Y), sample-and-hold 1 and 2, envelope
+    // 1 and 2, each switched on alone and routed at depth 0.5.
+    juce::SharedResourcePointer<Scurve> scurve;
+    const float d = scurve->calcModDep (0.5f);
+    int moved = 0;
+    for (int source = 5; source <= 14; ++source)
+    {
+        VoiceRig rig;
+        rig.assign (0, 1, 0.0f, 1.0f);
+        rig.flatVoice (0);
+        auto& r = rig.track (0);
+        const int m = source - 5;
+        switch (m)
+        {
+            case 0: case 1: r.lfos[(size_t) m].on = true; break;
+            case 2: case 3: r.lfos2d[0].on = true; break;
+            case 4: case 5: r.lfos2d[1].on = true; break;
+            case 6: case 7: r.sahs[(size_t) (m - 6)].on = true; break;
+            default: r.envs[(size_t) (m - 8)].on = true; break;
+        }
+        r.cutoff.value = 0.5f;
+        r.cutoff.handleParamVals ("A_A_h1", (float) source);
+        r.cutoff.handleParamVals ("A_A_h2", 0.5f);
+        rig.play (0, 256);
+
+        const float v = rig.voice (0).getModBlock().getSample (source - 4, GridMode_SamplerVoice::modReadIndex (0, 256, blockSize));
+        EXPECT_NEAR (rig.voice (0).snapshot().cutoffTarget, juce::jlimit (0.0f, 1.0f, 0.5f + d * v), 1.0e-6f) << "source " << source;
+        moved += std::abs (rig.voice (0).snapshot().cutoffTarget - 0.5f) > 1.0e-4f ? 1 : 0;
+    }
+    EXPECT_GE (moved, 8);
+}
+
+TEST (GridSamplerVoice, EachTrackEffectChangesTheSoundOnlyWhenSwitchedOn)
+{
+    const auto render = [] (int effect)
+    {
+        VoiceRig rig;
+        rig.assign (0, 2, 0.0f, 1.0f);
+        rig.flatVoice (0);
+        auto& fx = rig.track (0).fx;
+        fx.tiltAmount.value = 0.9f;
+        fx.compThreshold.value = 0.0f;
+        fx.compRatio.value = 1.0f;
+        fx.compAttack.value = 0.0f;
+        fx.lofiBits.value = 0.1f;
+        fx.ringFreq.value = 0.6f;
+        switch (effect)
+        {
+            case 0: fx.tiltOn = true; break;
+            case 1: fx.compOn = true; break;
+            case 2: fx.lofiOn = true; break;
+            case 3: fx.ringOn = true; break;
+            default: break;
+        }
+        rig.play (0, 4096);
+        return rig.rendered;
+    };
+    const auto dry = render (-1);
+    for (int effect = 0; effect < 4; ++effect)
+    {
+        const auto wet = render (effect);
+        double diff = 0.0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 2048; i < 4096; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (wet.getSample (c, i)));
+                diff += std::abs (wet.getSample (c, i) - dry.getSample (c, i));
+            }
+        EXPECT_GT (diff / 4096.0, 0.01) << "effect " << effect;
+    }
+}
