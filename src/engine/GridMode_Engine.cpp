@@ -1,5 +1,6 @@
 #include "engine/GridMode_Engine.h"
 
+#include "engine/shared/SendReturns.h"
 #include "model/MasterData.h"
 
 namespace
@@ -88,8 +89,6 @@ void GridMode_Engine::processBlock (juce::AudioBuffer<float>& output, juce::Midi
     if (n <= 0)
         return;
 
-    checkTrkSampleAssignUpdate();
-
     const bool hasSends = sendBlk.getNumChannels() >= 4 && (int) sendBlk.getNumSamples() >= n;
     if (hasSends)
         sendBlk.getSubBlock (0, (size_t) n).clear();
@@ -101,14 +100,6 @@ void GridMode_Engine::processBlock (juce::AudioBuffer<float>& output, juce::Midi
 
     sampler.renderNextBlock (output, midi, 0, n);
 
-    if (! hasSends)
-        return;
-    auto dly = sendBlk.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-    auto rvb = sendBlk.getSubsetChannelBlock (2, 2).getSubBlock (0, (size_t) n);
-    juce::dsp::AudioBlock<float> dry (output.getArrayOfWritePointers(), (size_t) output.getNumChannels(), 0, (size_t) n);
-    sendDelay.processBlock (dly, dry);
-    sendReverb.processBlock (rvb, dry);
-    dly.add (rvb);
-    for (int c = 0; c < juce::jmin (2, output.getNumChannels()); ++c)
-        juce::FloatVectorOperations::add (output.getWritePointer (c), dly.getChannelPointer ((size_t) c), n);
+    if (hasSends)
+        processSendReturns (sendDelay, sendReverb, sendBlk, output, n);
 }

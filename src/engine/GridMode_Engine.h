@@ -30,6 +30,8 @@ public:
     /** Message thread: re-apply one track's assignment from the state tree. */
     void updateTrkSample (int track);
     void updateAllTrkSamples();
+    /** Message thread: re-applies the track the data model flagged (gridAssignTrk). It
+        copies a slice, so the block function leaves it to the message thread. */
     void checkTrkSampleAssignUpdate();
 
     void setValueTreeToCashedVt (juce::ValueTree tree);

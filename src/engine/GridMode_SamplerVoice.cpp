@@ -1,5 +1,6 @@
 #include "engine/GridMode_SamplerVoice.h"
 
+#include "engine/VoiceOutput.h"
 #include "model/MasterData.h"
 #include <cmath>
 
@@ -38,20 +39,6 @@ void rampOrJump (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& 
         s.setTargetValue (target);
 }
 
-/** One-pole segment aimed past its target by `overshoot`: attack rises towards 1 + o and
-    reaches 1 after `seconds`; decay falls towards -o and reaches 0 after `seconds`. */
-void segment (double seconds, double rate, float overshoot, bool isAttack, float& coef, float& base) noexcept
-{
-    const double samples = seconds * rate;
-    if (! (samples > 0.0))
-    {
-        coef = 0.0f;
-        base = isAttack ? 1.0f + overshoot : -overshoot;
-        return;
-    }
-    coef = (float) std::exp (-std::log ((1.0 + overshoot) / overshoot) / samples);
-    base = isAttack ? (1.0f - coef) * (1.0f + overshoot) : (coef - 1.0f) * overshoot;
-}
 } // namespace
 
 //==============================================================================
@@ -498,8 +485,8 @@ void GridMode_SamplerVoice::updateEnvelope (const GridSamplerData& rec, bool new
     env.releaseStep = 0.0f;
     const double A = (envCurve (a) * (S - 0.006) + 0.006) * 0.5;
     const double D = envCurve (d) * (S - 0.005) + 0.005;
-    segment (A, R, env.overshoot, true, env.attackCoef, env.attackBase);
-    segment (D, R, env.overshoot, false, env.decayCoef, env.decayBase);
+    VoiceOutput::envelopeSegment (A, R, env.overshoot, true, env.attackCoef, env.attackBase);
+    VoiceOutput::envelopeSegment (D, R, env.overshoot, false, env.decayCoef, env.decayBase);
     const auto holdSamples = [&] { return (int) juce::jlimit (4.0, 2.0e9, envCurve (h) * S * R); };
 
     using E = GridVoiceEnvelope;
@@ -803,21 +790,7 @@ void GridMode_SamplerVoice::applyPostChain (juce::AudioBuffer<float>& out, int s
         juce::FloatVectorOperations::multiply (wr, outGain.getTargetValue(), n);
     }
 
-    auto& lg = panner.leftGain;
-    auto& rg = panner.rightGain;
-    if (lg.isSmoothing() || rg.isSmoothing())
-    {
-        for (int k = 0; k < n; ++k)
-        {
-            wl[k] *= lg.getNextValue();
-            wr[k] *= rg.getNextValue();
-        }
-    }
-    else
-    {
-        juce::FloatVectorOperations::multiply (wl, lg.getTargetValue(), n);
-        juce::FloatVectorOperations::multiply (wr, rg.getTargetValue(), n);
-    }
+    VoiceOutput::applyPan (panner, wl, wr, n);
 
     auto blk = workBlk.getSubBlock (0, (size_t) n);
     const juce::dsp::ProcessContextReplacing<float> ctx (blk);
@@ -843,22 +816,8 @@ void GridMode_SamplerVoice::applyPostChain (juce::AudioBuffer<float>& out, int s
     {
         const auto addSend = [&] (Smoother& gain, size_t ch)
         {
-            float* dl = sendBlk.getChannelPointer (ch) + startSample;
-            float* dr = sendBlk.getChannelPointer (ch + 1) + startSample;
-            if (gain.isSmoothing())
-            {
-                for (int k = 0; k < n; ++k)
-                {
-                    const float gk = gain.getNextValue();
-                    dl[k] += wl[k] * gk;
-                    dr[k] += wr[k] * gk;
-                }
-            }
-            else if (gain.getTargetValue() != 0.0f)
-            {
-                juce::FloatVectorOperations::addWithMultiply (dl, wl, gain.getTargetValue(), n);
-                juce::FloatVectorOperations::addWithMultiply (dr, wr, gain.getTargetValue(), n);
-            }
+            VoiceOutput::addToSend (gain, wl, wr, sendBlk.getChannelPointer (ch) + startSample,
+                                    sendBlk.getChannelPointer (ch + 1) + startSample, n);
         };
         addSend (sendDlyGain, 0);
         addSend (sendRvbGain, 2);

@@ -15,17 +15,6 @@ int stepOf (float ramp) noexcept
 {
     return juce::jlimit (0, GridSeq_Engine::numMasterSteps - 1, (int) juce::jmax (0.0f, (float) GridSeq_Engine::numMasterSteps * ramp));
 }
-
-ChainSettings readChainSettings (const GridSeqData& g) noexcept
-{
-    ChainSettings s;
-    s.chainOn = g.chainerOn;
-    s.lengthExp = g.chainerIncrement;
-    s.lastEntry = g.chainerSteps;
-    s.patterns = g.chainPatterns;
-    s.repeats = g.chainRepeats;
-    return s;
-}
 } // namespace
 
 GridSeq_Engine::GridSeq_Engine (MasterData& m) : md (m)

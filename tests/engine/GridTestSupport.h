@@ -38,20 +38,10 @@ struct GridRig
 
     GridRig()
     {
-        for (int k = 0; k < 8; ++k)
-        {
-            slotBufs[(size_t) k].setSize (2, k == 0 ? rampFrames : 48000);
-            slotBufs[(size_t) k].clear();
-        }
-        for (int i = 0; i < rampFrames; ++i)
-            for (int c = 0; c < 2; ++c)
-                slotBufs[0].setSample (c, i, (float) i * rampSlope);
+        enginetest::fillTestSlots (slotBufs, rampFrames, rampSlope);
         for (int i = 0; i < 48000; ++i)
             for (int c = 0; c < 2; ++c)
-            {
-                slotBufs[1].setSample (c, i, 0.5f);
                 slotBufs[2].setSample (c, i, std::sin (juce::MathConstants<float>::twoPi * sineHz * (float) i / (float) sampleRate));
-            }
 
         dryBlk.clear();
         sendBlk.clear();
