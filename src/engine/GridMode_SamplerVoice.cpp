@@ -812,16 +812,7 @@ void GridMode_SamplerVoice::applyPostChain (juce::AudioBuffer<float>& out, int s
     for (int c = 0; c < juce::jmin (2, out.getNumChannels()); ++c)
         out.addFrom (c, startSample, workBlk.getChannelPointer ((size_t) c), n);
 
-    if (sendBlk.getNumChannels() >= 4 && (int) sendBlk.getNumSamples() >= startSample + n)
-    {
-        const auto addSend = [&] (Smoother& gain, size_t ch)
-        {
-            VoiceOutput::addToSend (gain, wl, wr, sendBlk.getChannelPointer (ch) + startSample,
-                                    sendBlk.getChannelPointer (ch + 1) + startSample, n);
-        };
-        addSend (sendDlyGain, 0);
-        addSend (sendRvbGain, 2);
-    }
+    VoiceOutput::feedSends (sendBlk, startSample, n, sendDlyGain, sendRvbGain, wl, wr);
 }
 
 GridMode_SamplerVoice::Snapshot GridMode_SamplerVoice::snapshot() const noexcept

@@ -593,16 +593,7 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         out.addFrom (outCh + 1, startSample, tmpBuf, 1, 0, n);
     }
 
-    if (sendBlk.getNumChannels() >= 4 && (int) sendBlk.getNumSamples() >= startSample + n)
-    {
-        const auto addSend = [&] (Smoother& gain, size_t ch)
-        {
-            VoiceOutput::addToSend (gain, outL, outR, sendBlk.getChannelPointer (ch) + startSample,
-                                    sendBlk.getChannelPointer (ch + 1) + startSample, n);
-        };
-        addSend (sendDlyGain, 0);
-        addSend (sendRvbGain, 2);
-    }
+    VoiceOutput::feedSends (sendBlk, startSample, n, sendDlyGain, sendRvbGain, outL, outR);
 }
 
 StepMode_SamplerVoice::Snapshot StepMode_SamplerVoice::snapshot() const noexcept

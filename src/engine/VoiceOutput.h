@@ -63,4 +63,15 @@ inline void addToSend (Smoother& gain, const float* left, const float* right, fl
         juce::FloatVectorOperations::addWithMultiply (sendRight, right, gain.getTargetValue(), n);
     }
 }
+
+/** Feeds the delay (send channels 0, 1) and reverb (2, 3) buses from sample `start` of the
+    send block, when the block is there and long enough. */
+inline void feedSends (juce::dsp::AudioBlock<float>& sendBlk, int start, int n, Smoother& delayGain, Smoother& reverbGain,
+                       const float* left, const float* right) noexcept
+{
+    if (sendBlk.getNumChannels() < 4 || (int) sendBlk.getNumSamples() < start + n)
+        return;
+    addToSend (delayGain, left, right, sendBlk.getChannelPointer (0) + start, sendBlk.getChannelPointer (1) + start, n);
+    addToSend (reverbGain, left, right, sendBlk.getChannelPointer (2) + start, sendBlk.getChannelPointer (3) + start, n);
+}
 } // namespace VoiceOutput

@@ -1,6 +1,8 @@
 // The grid sampler: one voice per track, choke groups, slice assignment from the state tree.
 #include "GridTestSupport.h"
 
+#include <thread>
+
 using namespace gridtest;
 
 TEST (GridSamplerEngine, AChokeGroupFadesTheOtherTrackWithinTenMilliseconds)
@@ -151,4 +153,34 @@ TEST (GridSamplerEngine, SendsCarryTheVoiceAfterItsLevelAndPan)
         before = juce::jmax (before, g.sendBlk.getSubsetChannelBlock (0, 1).getSubBlock (0, blockSize).findMinAndMax().getEnd());
     }
     EXPECT_GT (before, 0.0f);
+}
+
+TEST (GridSamplerEngine, SlicesReplacedWhileTheEngineRendersStayReadable)
+{
+    // The message thread copies new slices while the audio thread plays them: the copy is
+    // made outside the synthesiser's lock and only swapped in under it.
+    GridRig rig;
+    for (int t = 0; t < 16; ++t)
+    {
+        rig.assign (t, 0, 0.0f, 0.5f);
+        rig.setBlocks (t, { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 1 }, { 6, 1 }, { 7, 1 } });
+        rig.pattern().trackLength[(size_t) t] = 7;
+    }
+    std::atomic<bool> done { false };
+    std::thread messageThread ([&]
+    {
+        for (int i = 0; ! done.load(); ++i)
+            rig.engine->sampler.updateTrkSampleAssign (i % 16, i % 2, 0.0f, i % 3 == 0 ? 0.05f : 0.9f);
+    });
+    bool finite = true;
+    for (int b = 0; b < 400; ++b)
+    {
+        rig.block();
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                finite = finite && std::isfinite (rig.out.getSample (c, i)) && std::abs (rig.out.getSample (c, i)) < 100.0f;
+    }
+    done = true;
+    messageThread.join();
+    EXPECT_TRUE (finite);
 }

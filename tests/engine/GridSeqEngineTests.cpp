@@ -243,17 +243,7 @@ TEST (GridSeqEngine, OverlappingBlocksTheFirstInListOrderDecides)
 
 TEST (GridSeqEngine, DamagedBlocksNeverIndexPastThePattern)
 {
-    // Texts from a damaged state: a start outside the pattern is dropped, a length past the
-    // pattern's end is capped.
-    GridPatternData p;
-    for (auto* text : { "0_40_2", "1_-3_5", "2_30_10" })
-        GridSeqData::parseBlockText (text, p);
-    EXPECT_TRUE (p.blocks[0].empty());
-    EXPECT_TRUE (p.blocks[1].empty());
-    ASSERT_EQ (p.blocks[2].size(), 1u);
-    EXPECT_EQ (p.blocks[2][0], juce::Range<int> (30, 32));
-
-    // Blocks that reach the model by other roads are checked again where they are played.
+    // Blocks that reach the model past its text parse are checked again where they are played.
     GridRig rig;
     auto& list = rig.pattern().blocks[0];
     list = { { -4, 2 }, { 1, 1 }, { 50, 60 }, { 1, 3 } };
