@@ -73,3 +73,15 @@ void HilbertEngine::processBlock (juce::dsp::AudioBlock<float>& io, juce::dsp::A
     runSection (sections[3], work, channels);
     copy (outB, work, channels, n);
 }
+
+void HilbertEngine::processQuadrature (juce::dsp::AudioBlock<float>& io, juce::dsp::AudioBlock<float>& outA,
+                                       juce::dsp::AudioBlock<float>& outB, const juce::dsp::AudioBlock<float>& carriers) noexcept
+{
+    processBlock (io, outA, outB, (int) io.getNumSamples());
+    const auto n = (int) juce::jmin (io.getNumSamples(), carriers.getNumSamples());
+    for (size_t k = 0; k < io.getNumChannels() && 2 * k + 1 < carriers.getNumChannels(); ++k)
+    {
+        juce::FloatVectorOperations::multiply (outA.getChannelPointer (k), carriers.getChannelPointer (2 * k), n);
+        juce::FloatVectorOperations::multiply (outB.getChannelPointer (k), carriers.getChannelPointer (2 * k + 1), n);
+    }
+}

@@ -21,6 +21,11 @@ public:
     void processBlock (juce::dsp::AudioBlock<float>& io, juce::dsp::AudioBlock<float>& outA,
                        juce::dsp::AudioBlock<float>& outB, int numSamples) noexcept;
 
+    /** Splits io into A and B, then multiplies A by carrier channel 2k (sine) and B by
+        channel 2k + 1 (cosine) for each channel k of io; io keeps path B. */
+    void processQuadrature (juce::dsp::AudioBlock<float>& io, juce::dsp::AudioBlock<float>& outA,
+                            juce::dsp::AudioBlock<float>& outB, const juce::dsp::AudioBlock<float>& carriers) noexcept;
+
     struct Section
     {
         float b0 = 0, b1 = 0, b2 = 1, a1 = 0, a2 = 0;

@@ -8,6 +8,46 @@ namespace
 {
     using Gen = ModWaveformGenerator;
 
+    /** x / (e^(4.3 - 10x) + x) for four lanes: a Cephes-style single-precision exponential
+        (argument limited to +-88.3763) and a reciprocal estimate refined by one Newton step. */
+    void curvedRampLanes (const float* x, float* out) noexcept
+    {
+       #if VX_HAS_SSE2
+        const __m128 xv = _mm_loadu_ps (x);
+        __m128 a = _mm_sub_ps (_mm_set1_ps (Gen::curveShift), _mm_mul_ps (_mm_set1_ps (Gen::curveSlope), xv));
+        a = _mm_min_ps (_mm_max_ps (a, _mm_set1_ps (-Gen::expLimit)), _mm_set1_ps (Gen::expLimit));
+
+        __m128 fx = _mm_add_ps (_mm_mul_ps (a, _mm_set1_ps (1.44269504088896341f)), _mm_set1_ps (0.5f));
+        __m128i emm0 = _mm_cvttps_epi32 (fx);
+        __m128 tmp = _mm_cvtepi32_ps (emm0);
+        fx = _mm_sub_ps (tmp, _mm_and_ps (_mm_cmpgt_ps (tmp, fx), _mm_set1_ps (1.0f)));   // floor
+        a = _mm_sub_ps (a, _mm_mul_ps (fx, _mm_set1_ps (0.693359375f)));
+        a = _mm_sub_ps (a, _mm_mul_ps (fx, _mm_set1_ps (-2.12194440e-4f)));
+
+        __m128 y = _mm_set1_ps (1.9875691500e-4f);
+        y = _mm_add_ps (_mm_mul_ps (y, a), _mm_set1_ps (1.3981999507e-3f));
+        y = _mm_add_ps (_mm_mul_ps (y, a), _mm_set1_ps (8.3334519073e-3f));
+        y = _mm_add_ps (_mm_mul_ps (y, a), _mm_set1_ps (4.1665795894e-2f));
+        y = _mm_add_ps (_mm_mul_ps (y, a), _mm_set1_ps (1.6666665459e-1f));
+        y = _mm_add_ps (_mm_mul_ps (y, a), _mm_set1_ps (5.0000001201e-1f));
+        y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_mul_ps (y, a), a), a), _mm_set1_ps (1.0f));
+
+        emm0 = _mm_slli_epi32 (_mm_add_epi32 (_mm_cvttps_epi32 (fx), _mm_set1_epi32 (127)), 23);
+        const __m128 e = _mm_mul_ps (y, _mm_castsi128_ps (emm0));
+
+        const __m128 d = _mm_add_ps (e, xv);
+        __m128 r = _mm_rcp_ps (d);
+        r = _mm_mul_ps (r, _mm_sub_ps (_mm_set1_ps (2.0f), _mm_mul_ps (d, r)));
+        _mm_storeu_ps (out, _mm_mul_ps (xv, r));
+       #else
+        for (int l = 0; l < 4; ++l)
+        {
+            const float a = juce::jlimit (-Gen::expLimit, Gen::expLimit, Gen::curveShift - Gen::curveSlope * x[l]);
+            out[l] = x[l] / (std::exp (a) + x[l]);
+        }
+       #endif
+    }
+
     float stepShape (int type, float x) noexcept
     {
         switch (type)
@@ -48,11 +88,7 @@ namespace
             }
             else if (type == Gen::curvedRampUp)
             {
-                for (int l = 0; l < 4; ++l)
-                {
-                    const float a = juce::jlimit (-Gen::expLimit, Gen::expLimit, Gen::curveShift - Gen::curveSlope * x[i + l]);
-                    lane[l] = x[i + l] / (std::exp (a) + x[i + l]);
-                }
+                curvedRampLanes (x + i, lane);
             }
             else
             {

@@ -197,11 +197,6 @@ void VxFreqShifter::process (const juce::dsp::ProcessContextReplacing<float>& co
     auto io = block.getSubsetChannelBlock (0, channels).getSubBlock (0, n);
     auto a = hilbertOutA.view (channels, n);
     auto b = hilbertOutB.view (channels, n);
-    hilbert.processBlock (io, a, b, (int) n);
-    for (size_t k = 0; k < channels; ++k)
-    {
-        juce::FloatVectorOperations::multiply (a.getChannelPointer (k), carrierBlock.channel (2 * k), (int) n);
-        juce::FloatVectorOperations::multiply (b.getChannelPointer (k), carrierBlock.channel (2 * k + 1), (int) n);
-    }
+    hilbert.processQuadrature (io, a, b, carrierBlock.view (4, n));
     io.replaceWithSumOf (a, b);
 }

@@ -114,11 +114,15 @@ void RingModEngine::setOffsetHz (float hz)
         offsetSmoother.setTargetValue (hz);
 }
 
+RingModEngine::Paths RingModEngine::paths (juce::dsp::AudioBlock<float>& block, size_t n) noexcept
+{
+    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels(), hilbertOutA.block.getNumChannels());
+    return { block.getSubsetChannelBlock (0, channels).getSubBlock (0, n), hilbertOutA.view (channels, n), hilbertOutB.view (channels, n) };
+}
+
 int RingModEngine::modulate (juce::dsp::AudioBlock<float>& block)
 {
     const auto n = juce::jmin (block.getNumSamples(), carrierBlock.block.getNumSamples());
-    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels(), hilbertOutA.block.getNumChannels());
-
     const float f = belowNyquist (curves().freq.processSample (freqSmoother.getNextValue()), sampleRate);
     const float o = offsetSmoother.getNextValue();
     lastCarrierHz = f;
@@ -145,16 +149,8 @@ int RingModEngine::modulate (juce::dsp::AudioBlock<float>& block)
     vxsimd::phaseToCarrier (carrierBlock.channel (0), carrierBlock.channel (1), (int) n);
     vxsimd::phaseToCarrier (carrierBlock.channel (2), carrierBlock.channel (3), (int) n);
 
-    auto io = block.getSubsetChannelBlock (0, channels).getSubBlock (0, n);
-    auto a = hilbertOutA.view (channels, n);
-    auto b = hilbertOutB.view (channels, n);
-    hilbert.processBlock (io, a, b, (int) n);
-
-    for (size_t k = 0; k < channels; ++k)
-    {
-        juce::FloatVectorOperations::multiply (a.getChannelPointer (k), carrierBlock.channel (2 * k), (int) n);
-        juce::FloatVectorOperations::multiply (b.getChannelPointer (k), carrierBlock.channel (2 * k + 1), (int) n);
-    }
+    auto [io, a, b] = paths (block, n);
+    hilbert.processQuadrature (io, a, b, carrierBlock.view (4, n));
     return (int) n;
 }
 
@@ -164,11 +160,7 @@ void RingModEngine::process (const juce::dsp::ProcessContextReplacing<float>& co
         return;
 
     auto block = context.getOutputBlock();
-    const auto n = (size_t) modulate (block);
-    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels(), hilbertOutA.block.getNumChannels());
-    auto io = block.getSubsetChannelBlock (0, channels).getSubBlock (0, n);
-    auto a = hilbertOutA.view (channels, n);
-    auto b = hilbertOutB.view (channels, n);
+    auto [io, a, b] = paths (block, (size_t) modulate (block));
 
     io.replaceWithDifferenceOf (a, b);
     mixer.pushDrySamples (io);
@@ -182,11 +174,7 @@ void VxRingMod2::process (const juce::dsp::ProcessContextReplacing<float>& conte
         return;
 
     auto block = context.getOutputBlock();
-    const auto n = (size_t) modulate (block);
-    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels(), hilbertOutA.block.getNumChannels());
-    auto io = block.getSubsetChannelBlock (0, channels).getSubBlock (0, n);
-    auto a = hilbertOutA.view (channels, n);
-    auto b = hilbertOutB.view (channels, n);
+    auto [io, a, b] = paths (block, (size_t) modulate (block));
 
     io.replaceWithSumOf (a, b);
     mixer.pushDrySamples (io);

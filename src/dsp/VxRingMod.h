@@ -50,6 +50,10 @@ public:
     static constexpr float offsetRampSeconds = 0.0005f;
 
 protected:
+    struct Paths { juce::dsp::AudioBlock<float> io, a, b; };
+    /** The block and the two path buffers over the processed channels and n samples. */
+    Paths paths (juce::dsp::AudioBlock<float>& block, size_t n) noexcept;
+
     /** Steps up to the carrier products: afterwards pathA and pathB hold A x sin and B x cos. */
     int modulate (juce::dsp::AudioBlock<float>& block);
 

@@ -105,11 +105,13 @@ bool VxSimdPhasor::process (juce::dsp::AudioBlock<float>& block, int numSamples)
         const __m128 one = _mm_set1_ps (1.0f);
         const __m128 offsetVec = _mm_set1_ps (phaseOffset);
 
+        // The running phase stays in a register: the output may alias the member.
+        __m128 last = _mm_set1_ps (phase);
         for (int i = 0; i < grouped; i += 4)
         {
-            __m128 v = _mm_add_ps (_mm_set1_ps (phase), incVec);
+            __m128 v = _mm_add_ps (last, incVec);
             v = _mm_sub_ps (v, _mm_and_ps (_mm_cmpgt_ps (v, one), one));
-            phase = _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)));
+            last = _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3));
 
             if (phaseOffset != 0.0f)
             {
@@ -119,6 +121,7 @@ bool VxSimdPhasor::process (juce::dsp::AudioBlock<float>& block, int numSamples)
 
             _mm_storeu_ps (out + i, v);
         }
+        phase = _mm_cvtss_f32 (last);
        #else
         for (int i = 0; i < grouped; i += 4)
         {

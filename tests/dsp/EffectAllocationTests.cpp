@@ -102,3 +102,59 @@ TEST (EffectAllocation, StepEffectBlocksAllocateNothing)
         EXPECT_EQ (allocationCount.load(), 0) << e.name;
     }
 }
+
+#include "dsp/HilbertEngine.h"
+#include "dsp/ModWaveformGenerator.h"
+#include "dsp/VxLadderFilter.h"
+#include "dsp/VxSlide.h"
+#include "dsp/VxSmoother.h"
+
+// The per-sample and control blocks allocate nothing either once prepared.
+TEST (EffectAllocation, LadderSmoothersWaveformsAndHilbertAllocateNothing)
+{
+    const juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
+    VxLadderFilter<float> ladder;
+    VxSmoother smoother;
+    vx::vxdsp::VxSlide<float> slide;
+    vx::vxdsp::VxDynSmoother<float> dyn;
+    HilbertEngine hilbert;
+    FormantBp2 band;
+    ModWaveformGenerator waves;
+    ladder.prepare (spec);
+    smoother.prepare (spec);
+    slide.prepare (spec);
+    dyn.prepare (spec);
+    band.prepare (spec);
+    auto buffer = effecttest::makeSignal (effecttest::Signal::noise, 512, 48000.0);
+    auto outA = buffer, outB = buffer;
+    juce::dsp::AudioBlock<float> block (buffer), a (outA), b (outB);
+
+    allocationCount = 0;
+    countAllocations = true;
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        ladder.setCutoffFrequencyHz (800.0f + 100.0f * pass, 0.5f);
+        ladder.setMode ((juce::dsp::LadderFilterMode) pass);
+        for (int i = 0; i < 512; ++i)
+        {
+            ladder.updateSmoothers();
+            buffer.setSample (0, i, ladder.processSample (buffer.getSample (0, i), 0));
+        }
+        smoother.setSmthTimeSec (0.01f);
+        smoother.process (block, 512);
+        slide.setSlideUp (0.01f);
+        slide.processBlock (block, 512);
+        dyn.process (block);
+        hilbert.processBlock (block, a, b, 512);
+        band.setCutoffAndAmp (1000.0f, 0.5f);
+        band.process (juce::dsp::ProcessContextReplacing<float> (block));
+        auto first = block.getSingleChannelBlock (0);
+        waves.processLfoWaveform (first, pass * 2, pass % 2 == 1);
+    }
+    ladder.reset();
+    smoother.reset();
+    band.reset();
+    hilbert.reset();
+    countAllocations = false;
+    EXPECT_EQ (allocationCount.load(), 0);
+}

@@ -105,3 +105,26 @@ TEST (VxLadderFilter, ModeChangeClearsStateButSameModeDoesNot)
     f.setMode ((Mode) 42);
     EXPECT_EQ (f.getMode(), Mode::BPF24) << "out-of-range modes are clamped";
 }
+
+TEST (VxLadderFilter, FiniteAtEveryRateOnNoiseAndSilence)
+{
+    for (double r : { 22050.0, 44100.0, 96000.0, 192000.0 })
+        for (auto kind : { effecttest::Signal::silence, effecttest::Signal::noise, effecttest::Signal::denormal })
+        {
+            Ladder f;
+            f.prepare ({ r, 512, 2 });
+            f.setMode (Mode::BPF24);
+            f.setResonance (1.0f);
+            f.setCutoffFrequencyHz ((float) r, 2.0f);   // above Nyquist: held below it
+            auto b = effecttest::makeSignal (kind, (int) r / 4, r);
+            for (int i = 0; i < b.getNumSamples(); ++i)
+            {
+                f.updateSmoothers();
+                for (int ch = 0; ch < 2; ++ch)
+                    b.setSample (ch, i, f.processSample (b.getSample (ch, i), (size_t) ch));
+            }
+            EXPECT_TRUE (effecttest::allFinite (b)) << r;
+            if (kind == effecttest::Signal::silence)
+                EXPECT_EQ (effecttest::peak (b), 0.0f);
+        }
+}

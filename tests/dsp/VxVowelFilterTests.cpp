@@ -85,3 +85,22 @@ TEST (VxVowelFilter2, CentresGlideToTheFormantsAndSilenceStaysSilent)
     EXPECT_TRUE (effecttest::allFinite (noise));
     EXPECT_GT (effecttest::peak (noise), 0.01f);
 }
+
+// Vowel "A" of the men's voice passes its first formant and rejects far above the third.
+TEST (VxVowelFilter2, ResponsePeaksAtTheFormants)
+{
+    auto gainAt = [] (double freq)
+    {
+        VxVowelFilter2 v;
+        v.prepare ({ rate, 512, 2 });
+        v.setReso (0.95f);
+        v.setSmooth (0.0f);
+        v.setVowel (0, 0);
+        v.reset();
+        return effecttest::sineGain (v, freq, rate, 48000, 512);
+    };
+    const double first = gainAt (730.0);
+    EXPECT_GT (first, 2.0);
+    EXPECT_GT (first, 10.0 * gainAt (6000.0));
+    EXPECT_GT (first, 3.0 * gainAt (1700.0)) << "between the second and third formants";
+}

@@ -12,11 +12,6 @@ EnvEngine::EnvEngine (int t, int s, MasterData& d) : VxModEngineBase (t, s, d)
                           0.0f, 1.0f, 128);
 }
 
-EnvSettings& EnvEngine::settings() const noexcept
-{
-    return data.gridSamplers[(size_t) track].envs[(size_t) slot];
-}
-
 void EnvEngine::prepare (const juce::dsp::ProcessSpec& s)
 {
     VxModEngineBase::prepare (s);
@@ -28,12 +23,14 @@ void EnvEngine::startNote (float)
 {
     const auto& r = settings();
     const double sr = envSampleRate;
-    attackTime = (timeCurve.processSample (r.attack) * 499.0f + 1.0f) * 0.001f;
-    decayTime = (timeCurve.processSample (r.decay) * 999.0f + 1.0f) * 0.001f;
+    // A non-finite setting reads as its shortest time rather than reaching the table.
+    auto curve = [this] (float x) { return timeCurve.processSample (std::isfinite (x) ? x : 0.0f); };
+    attackTime = (curve (r.attack) * 499.0f + 1.0f) * 0.001f;
+    decayTime = (curve (r.decay) * 999.0f + 1.0f) * 0.001f;
     sustainLevel = 0.0f;
     releaseTime = stopFadeSeconds;
 
-    const int hold = (int) ((double) timeCurve.processSample (r.hold) * sr);
+    const int hold = (int) ((double) curve (r.hold) * sr);
     const float ln3 = std::log ((1.0f + targetRatio) / targetRatio);
 
     attackCoef = (float) std::exp (-ln3 / ((double) attackTime * sr));

@@ -2,8 +2,6 @@
 
 #include "engine/shared/ModEngineBase.h"
 
-struct EnvSettings;
-
 /** Envelope of a grid voice: at note start an exponential attack to 1, a hold, an
     exponential decay to 0; a note stop fades the present value out in 5 ms. The times are
     read at note start. */
@@ -34,7 +32,7 @@ public:
     static constexpr int minHoldSamples = 4;
 
 private:
-    EnvSettings& settings() const noexcept;
+    EnvSettings& settings() const noexcept  { return record (static_cast<const EnvSettings*> (nullptr)); }
     void enterRelease() noexcept;
 
     EnvState envState = EnvState::idle;

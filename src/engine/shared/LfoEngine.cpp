@@ -4,19 +4,14 @@
 
 #include <cmath>
 
-VxLfoEngine::VxLfoEngine (int t, int s, MasterData& d) : VxModEngineBase (t, s, d)
+VxLfoEngine::VxLfoEngine (int t, int s, MasterData& d) : VxPhasorModEngine (t, s, d)
 {
     saturationCurve.initialise ([] (float x) { return std::tanh (1.5f * x) * saturationNorm; }, -1.0f, 1.0f, 128);
 }
 
-LfoSettings& VxLfoEngine::settings() const noexcept
-{
-    return data.gridSamplers[(size_t) track].lfos[(size_t) slot];
-}
-
 void VxLfoEngine::prepare (const juce::dsp::ProcessSpec& s)
 {
-    VxModEngineBase::prepare (s);
+    VxPhasorModEngine::prepare (s);
     phasor.prepare (s);
     smoother.prepare (s);
     levelRamp.reset ((int) std::floor (levelRampSeconds * s.sampleRate));
@@ -29,28 +24,10 @@ void VxLfoEngine::reset()
     levelRamp.setCurrentAndTargetValue (0.0f);
 }
 
-void VxLfoEngine::updatePhasorRate()
-{
-    const auto& r = settings();
-    applyRate (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
-void VxLfoEngine::updatePhasorRateWithoutMod (bool)
-{
-    const auto& r = settings();
-    applyRateWithoutMod (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
-void VxLfoEngine::syncToHost (float ppq, bool force)
-{
-    const auto& r = settings();
-    alignToHost (phasor, ppq, force, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
 void VxLfoEngine::handleParamMod (float&, float&, float& smooth, float& level)
 {
     if (smooth > smoothOffBelow)
-        smoother.setSmthTimeSec (sharedTable->tables[18].processSample (smooth));
+        smoother.setSmthTimeSec (sharedTable->lookup (SharedTable::smoothSeconds, smooth));
     else
         smoother.setSmthTimeSec (0.0f);
 
@@ -98,7 +75,7 @@ void VxLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     {
         auto* x = block.getChannelPointer (0);
         for (int i = 0; i < n; ++i)
-            x[i] = saturationCurve.processSample (x[i]);
+            x[i] = saturationCurve.processSampleUnchecked (juce::jlimit (-1.0f, 1.0f, x[i]));
     }
 
     const float shift = 2.0f * offset - 1.0f;
@@ -111,19 +88,7 @@ void VxLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     if (r.bipolar)
         block.add (-0.5f);
 
-    if (levelRamp.isSmoothing())
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float g = levelRamp.getNextValue();
-            for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-                block.getChannelPointer (ch)[i] *= g;
-        }
-    }
-    else if (levelRamp.getCurrentValue() != 1.0f)
-    {
-        block.multiplyBy (levelRamp.getCurrentValue());
-    }
+    applyLevel (block, levelRamp);
 
     const float lo = r.bipolar ? -0.5f : 0.0f;
     const float hi = r.bipolar ? 0.5f : 1.0f;

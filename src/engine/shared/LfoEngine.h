@@ -4,11 +4,9 @@
 #include "dsp/VxSmoother.h"
 #include "engine/shared/ModEngineBase.h"
 
-struct LfoSettings;
-
 /** LFO of a grid voice: a synced or free phase ramp shaped into one of eight waveforms,
     optionally squared, saturated, offset, smoothed, made bipolar, scaled and clipped. */
-class VxLfoEngine : public VxModEngineBase
+class VxLfoEngine : public VxPhasorModEngine<LfoSettings>
 {
 public:
     VxLfoEngine (int track, int slot, MasterData& data);
@@ -18,26 +16,17 @@ public:
     void reset() override;
     void processBlock (juce::dsp::AudioBlock<float> block, bool noteHeld) override;
     void updateDispSig() override {}
-    void syncToHost (float ppq, bool force) override;
 
-    void updatePhasorRate();
-    void updatePhasorRateWithoutMod (bool);
     void handleParamMod (float& phase, float& offset, float& smooth, float& level);
     void processWaveform (juce::dsp::AudioBlock<float>& block, int waveform, bool invert);
-
-    const VxSimdPhasor& getPhasor() const noexcept  { return phasor; }
-    VxSimdPhasor& getPhasor() noexcept              { return phasor; }
 
     static constexpr float saturationNorm = 1.104791392982512f;   // 1 / tanh(1.5)
     static constexpr float smoothOffBelow = 0.00001f;
     static constexpr double levelRampSeconds = 0.001;
 
 private:
-    LfoSettings& settings() const noexcept;
-
     ModWaveformGenerator waveformGenerator;
     VxSmoother smoother;
-    VxSimdPhasor phasor;
     juce::dsp::LookupTableTransform<float> saturationCurve;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> levelRamp { 0.0f };
 };

@@ -27,7 +27,7 @@ float VxModEngineBase::rateHz (bool sync, int syncType, int syncedRate, float fr
     }
 
     const float x = std::isfinite (freeRate) ? freeRate : 0.0f;
-    return juce::jlimit (minFreeHz, maxRateHz, table.tables[SharedTable::freeRateHz].processSample (x));
+    return juce::jlimit (minFreeHz, maxRateHz, table.lookup (SharedTable::freeRateHz, x));
 }
 
 void VxModEngineBase::applyRate (VxSimdPhasor& phasor, bool sync, int syncType, int syncedRate, float freeRate) noexcept
@@ -50,7 +50,7 @@ void VxModEngineBase::applyRateWithoutMod (VxSimdPhasor& phasor, bool sync, int 
     }
     else
     {
-        hz = sharedTable->tables[SharedTable::freeRateHz].processSample (std::isfinite (freeRate) ? freeRate : 0.0f);
+        hz = sharedTable->lookup (SharedTable::freeRateHz, freeRate);
     }
     phasor.setFrequency (std::abs (hz));
 }
@@ -85,3 +85,26 @@ float VxModEngineBase::hostPosition() const noexcept
 {
     return data.hostPpq;
 }
+
+void VxModEngineBase::applyLevel (juce::dsp::AudioBlock<float>& block,
+                                  juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& level) noexcept
+{
+    if (level.isSmoothing())
+    {
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+        {
+            const float g = level.getNextValue();
+            for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+                block.getChannelPointer (ch)[i] *= g;
+        }
+    }
+    else if (level.getCurrentValue() != 1.0f)
+    {
+        block.multiplyBy (level.getCurrentValue());
+    }
+}
+
+LfoSettings& VxModEngineBase::record (const LfoSettings*) const noexcept    { return data.gridSamplers[(size_t) track].lfos[(size_t) slot]; }
+TdLfoSettings& VxModEngineBase::record (const TdLfoSettings*) const noexcept { return data.gridSamplers[(size_t) track].lfos2d[(size_t) slot]; }
+SahSettings& VxModEngineBase::record (const SahSettings*) const noexcept    { return data.gridSamplers[(size_t) track].sahs[(size_t) slot]; }
+EnvSettings& VxModEngineBase::record (const EnvSettings*) const noexcept    { return data.gridSamplers[(size_t) track].envs[(size_t) slot]; }

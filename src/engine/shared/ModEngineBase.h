@@ -4,6 +4,7 @@
 
 #include "dsp/VxSimdPhasor.h"
 #include "engine/shared/VxSharedData.h"
+#include "model/GridSamplerData.h"
 
 class MasterData;
 
@@ -56,6 +57,14 @@ protected:
     float hostPosition() const noexcept;
 
     static float frac (float x) noexcept;
+    /** Multiplies every channel by the output level, per sample while the ramp moves. */
+    static void applyLevel (juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& level) noexcept;
+
+    /** The settings record of this engine's track and slot for each kind of modulator. */
+    LfoSettings& record (const LfoSettings*) const noexcept;
+    TdLfoSettings& record (const TdLfoSettings*) const noexcept;
+    SahSettings& record (const SahSettings*) const noexcept;
+    EnvSettings& record (const EnvSettings*) const noexcept;
 
     juce::SharedResourcePointer<SharedTable> sharedTable;
     int track = 0;
@@ -63,4 +72,39 @@ protected:
     juce::dsp::ProcessSpec spec { 44100.0, 512, 1 };
     bool resyncPending = true;
     MasterData& data;
+};
+
+/** Base of the engines driven by a tempo phasor (LFO, 2D LFO, sample-and-hold): the rate and
+    host-sync steps read the engine's own record (its sync, sync type, synced and free rate). */
+template <typename Settings>
+class VxPhasorModEngine : public VxModEngineBase
+{
+public:
+    using VxModEngineBase::VxModEngineBase;
+
+    void updatePhasorRate()
+    {
+        const auto& r = settings();
+        applyRate (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
+    }
+
+    void updatePhasorRateWithoutMod (bool)
+    {
+        const auto& r = settings();
+        applyRateWithoutMod (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
+    }
+
+    void syncToHost (float ppq, bool force) override
+    {
+        const auto& r = settings();
+        alignToHost (phasor, ppq, force, r.sync, r.syncType, r.syncedRate, r.freeRate);
+    }
+
+    VxSimdPhasor& getPhasor() noexcept              { return phasor; }
+    const VxSimdPhasor& getPhasor() const noexcept  { return phasor; }
+
+protected:
+    Settings& settings() const noexcept             { return record (static_cast<const Settings*> (nullptr)); }
+
+    VxSimdPhasor phasor;
 };

@@ -15,16 +15,11 @@ namespace
     }
 }
 
-SahEngine::SahEngine (int t, int s, MasterData& d) : VxModEngineBase (t, s, d), random (nextSeed (t, s)) {}
-
-SahSettings& SahEngine::settings() const noexcept
-{
-    return data.gridSamplers[(size_t) track].sahs[(size_t) slot];
-}
+SahEngine::SahEngine (int t, int s, MasterData& d) : VxPhasorModEngine (t, s, d), random (nextSeed (t, s)) {}
 
 void SahEngine::prepare (const juce::dsp::ProcessSpec& s)
 {
-    VxModEngineBase::prepare (s);
+    VxPhasorModEngine::prepare (s);
     phasor.prepare (s);
     smoother.prepare (s);
     for (auto* r : { &glideRamp, &levelRamp })
@@ -42,35 +37,24 @@ void SahEngine::reset()
     levelRamp.setCurrentAndTargetValue (levelRamp.getTargetValue());
 }
 
-void SahEngine::updatePhasorRate()
-{
-    const auto& r = settings();
-    applyRate (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
-void SahEngine::updatePhasorRateWithoutMod (bool)
-{
-    const auto& r = settings();
-    applyRateWithoutMod (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
-void SahEngine::syncToHost (float ppq, bool force)
-{
-    const auto& r = settings();
-    alignToHost (phasor, ppq, force, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
 void SahEngine::handleParamMod (float& smooth, float& level)
 {
-    smoother.setSmthTimeSec (smooth > smoothOffBelow ? sharedTable->tables[18].processSample (smooth) : 0.0f);
+    smoother.setSmthTimeSec (smooth > smoothOffBelow ? sharedTable->lookup (SharedTable::smoothSeconds, smooth) : 0.0f);
     if (std::isfinite (level))
         levelRamp.setTargetValue (level);
 }
 
 void SahEngine::fillHeld (float* x, int from, int to, bool glide) noexcept
 {
+    if (to <= from)
+        return;
+    if (! glide || ! glideRamp.isSmoothing())
+    {
+        juce::FloatVectorOperations::fill (x + from, glide ? glideRamp.getTargetValue() : heldValue, to - from);
+        return;
+    }
     for (int i = from; i < to; ++i)
-        x[i] = glide ? glideRamp.getNextValue() : heldValue;
+        x[i] = glideRamp.getNextValue();
 }
 
 void SahEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
@@ -147,19 +131,7 @@ void SahEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     if (smoother.isActive())
         smoother.process (block, n);
 
-    if (levelRamp.isSmoothing())
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float g = levelRamp.getNextValue();
-            for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-                block.getChannelPointer (ch)[i] *= g;
-        }
-    }
-    else if (levelRamp.getCurrentValue() != 1.0f)
-    {
-        block.multiplyBy (levelRamp.getCurrentValue());
-    }
+    applyLevel (block, levelRamp);
 
     const float v = x[n - 1] + (r.bipolar ? 0.5f : 0.0f);
     shownValue = v + random.nextFloat() * displayJitter;

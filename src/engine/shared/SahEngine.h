@@ -3,12 +3,10 @@
 #include "dsp/VxSmoother.h"
 #include "engine/shared/ModEngineBase.h"
 
-struct SahSettings;
-
 /** Sample-and-hold of a grid voice: each wrap of a synced or free phase draws a new uniform
     random value (at most one per 512 samples) and holds it, as a step or, with glide, as a
     line from the previous value over one cycle; optionally bipolar, smoothed and scaled. */
-class SahEngine : public VxModEngineBase
+class SahEngine : public VxPhasorModEngine<SahSettings>
 {
 public:
     SahEngine (int track, int slot, MasterData& data);
@@ -18,17 +16,13 @@ public:
     void reset() override;
     void processBlock (juce::dsp::AudioBlock<float> block, bool noteHeld) override;
     void updateDispSig() override {}
-    void syncToHost (float ppq, bool force) override;
 
-    void updatePhasorRate();
-    void updatePhasorRateWithoutMod (bool);
     void handleParamMod (float& smooth, float& level);
 
     /** Pins the random sequence (each instance starts from its own seed otherwise). */
     void setRandomSeed (juce::int64 seed) noexcept  { random.setSeed (seed); }
 
     float getHeldValue() const noexcept             { return heldValue; }
-    VxSimdPhasor& getPhasor() noexcept              { return phasor; }
 
     static constexpr int minSpacing = 512;
     static constexpr float displayJitter = 0.0000001f;
@@ -36,7 +30,6 @@ public:
     static constexpr double levelRampSeconds = 0.001;
 
 private:
-    SahSettings& settings() const noexcept;
     void fillHeld (float* x, int from, int to, bool glide) noexcept;
 
     float lastPhase = 0.0f;
@@ -44,7 +37,6 @@ private:
     int spacingCountdown = 0;
     float shownPhase = 0.0f, shownValue = 0.0f;
     VxSmoother smoother;
-    VxSimdPhasor phasor;
     juce::Random random;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> glideRamp { 0.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> levelRamp { 0.0f };

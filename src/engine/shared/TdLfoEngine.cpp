@@ -4,16 +4,11 @@
 
 #include <cmath>
 
-TdLfoEngine::TdLfoEngine (int t, int s, MasterData& d) : VxModEngineBase (t, s, d) {}
-
-TdLfoSettings& TdLfoEngine::settings() const noexcept
-{
-    return data.gridSamplers[(size_t) track].lfos2d[(size_t) slot];
-}
+TdLfoEngine::TdLfoEngine (int t, int s, MasterData& d) : VxPhasorModEngine (t, s, d) {}
 
 void TdLfoEngine::prepare (const juce::dsp::ProcessSpec& s)
 {
-    VxModEngineBase::prepare (s);
+    VxPhasorModEngine::prepare (s);
     phasor.prepare (s);
     shapeRamp.setCurrentAndTargetValue (shapeRamp.getTargetValue());
     shapeRamp.reset ((int) std::floor (shapeRampSamples / juce::jmax (8000.0, s.sampleRate) * s.sampleRate));
@@ -24,24 +19,6 @@ void TdLfoEngine::reset()
 {
     shapeRamp.setCurrentAndTargetValue (0.0f);
     phasor.reset();
-}
-
-void TdLfoEngine::updatePhasorRate()
-{
-    const auto& r = settings();
-    applyRate (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
-void TdLfoEngine::updatePhasorRateWithoutMod (bool)
-{
-    const auto& r = settings();
-    applyRateWithoutMod (phasor, r.sync, r.syncType, r.syncedRate, r.freeRate);
-}
-
-void TdLfoEngine::syncToHost (float ppq, bool force)
-{
-    const auto& r = settings();
-    alignToHost (phasor, ppq, force, r.sync, r.syncType, r.syncedRate, r.freeRate);
 }
 
 void TdLfoEngine::handleParamMod (float& shape, float& size)
@@ -87,11 +64,10 @@ void TdLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     phasor.process (xBlock, n);
     processShape (xBlock, yBlock, 0.0f);
 
-    xBlock.multiplyBy (size);
-    yBlock.multiplyBy (size);
-    lastX = xBlock.getSample (0, n - 1);
-    lastY = yBlock.getSample (0, n - 1);
+    // The display takes the last point scaled by the size; the output is also halved, in one pass.
+    lastX = xBlock.getSample (0, n - 1) * size;
+    lastY = yBlock.getSample (0, n - 1) * size;
     r.displayX = lastX;
     r.displayY = lastY;
-    block.getSubsetChannelBlock (0, 2).multiplyBy (0.5f);
+    block.getSubsetChannelBlock (0, 2).multiplyBy (0.5f * size);
 }

@@ -1,5 +1,8 @@
 #include "engine/shared/TwodLfoShapeHelper.h"
 
+#include "dsp/BiPhasor.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -9,6 +12,8 @@ namespace
     constexpr float oneThird = 0.33333298563957214f;
     constexpr float hypoTurns = -2.0000031f;
     constexpr float twoPi = 6.2831855f;
+    // Multiple of t of each figure's third angle (Lissajous 2t, Hypocycloid -2t, Limacon t, Epicycloid 4t).
+    constexpr float thirdTurns[TwodLfoShapeHelper::numFigures] = { 2.0f, 1.0f, hypoTurns, 1.0f, 1.0f, 4.0f };
 }
 
 float TwodLfoShapeHelper::controlScale (int figure) noexcept
@@ -88,7 +93,80 @@ void TwodLfoShapeHelper::processShapeSig (int figure, float* x, float* y, const 
 {
     if (figure < 0 || figure >= numFigures)
         return;
-    for (int i = 0; i < n; ++i)
+
+    // Groups of four with the vector sine and cosine (single precision), the rest one by one.
+    const int grouped = n & ~3;
+   #if VX_HAS_SSE2
+    const __m128 twoPiV = _mm_set1_ps (twoPi);
+    const __m128 mV = _mm_set1_ps (thirdTurns[figure]);
+    const bool needsThird = figure == 0 || figure == 2 || figure == 5;
+    // A settled shape gives one control value for the block: t + c and t - c then come from
+    // the sine and cosine of t by the angle-sum identities, one vector call instead of two.
+    const bool steadyControl = grouped > 0 && std::all_of (y, y + grouped, [c0 = y[0]] (float v) { return v == c0; });
+    const __m128 scV = _mm_set1_ps (steadyControl ? std::sin (y[0]) : 0.0f);
+    const __m128 ccV = _mm_set1_ps (steadyControl ? std::cos (y[0]) : 1.0f);
+
+    for (int i = 0; i < grouped; i += 4)
+    {
+        const __m128 t = _mm_mul_ps (twoPiV, _mm_loadu_ps (phase + i));
+        __m128 sp, cp, sm, cm, s3 = _mm_setzero_ps(), c3 = _mm_setzero_ps();
+        if (steadyControl)
+        {
+            __m128 st, ct;
+            vxsimd::sincos_ps (t, st, ct);
+            s3 = st;
+            c3 = ct;
+            sp = _mm_add_ps (_mm_mul_ps (st, ccV), _mm_mul_ps (ct, scV));
+            cp = _mm_sub_ps (_mm_mul_ps (ct, ccV), _mm_mul_ps (st, scV));
+            sm = _mm_sub_ps (_mm_mul_ps (st, ccV), _mm_mul_ps (ct, scV));
+            cm = _mm_add_ps (_mm_mul_ps (ct, ccV), _mm_mul_ps (st, scV));
+        }
+        else
+        {
+            const __m128 c = _mm_loadu_ps (y + i);
+            vxsimd::sincos_ps (_mm_add_ps (t, c), sp, cp);
+            vxsimd::sincos_ps (_mm_sub_ps (t, c), sm, cm);
+            if (figure == 3)
+                vxsimd::sincos_ps (t, s3, c3);
+        }
+        if (needsThird)
+            vxsimd::sincos_ps (_mm_mul_ps (mV, t), s3, c3);
+
+        __m128 xo, yo;
+        switch (figure)
+        {
+            case 0:  xo = sp; yo = s3; break;
+            case 1:  xo = _mm_mul_ps (_mm_mul_ps (cp, cp), cp); yo = _mm_mul_ps (_mm_mul_ps (sm, sm), sm); break;
+            case 2:
+                xo = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (twoThirds), cp), _mm_mul_ps (_mm_set1_ps (oneThird), c3));
+                yo = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (twoThirds), sm), _mm_mul_ps (_mm_set1_ps (oneThird), s3));
+                break;
+            case 3:
+            {
+                const __m128 r = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.7f), c3), _mm_set1_ps (0.3f));
+                xo = _mm_mul_ps (r, cp);
+                yo = _mm_mul_ps (r, sm);
+                break;
+            }
+            case 4:  xo = cp; yo = sm; break;
+            default:
+                xo = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (0.8f), cp), _mm_mul_ps (_mm_set1_ps (0.2f), c3));
+                yo = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (0.8f), sm), _mm_mul_ps (_mm_set1_ps (0.2f), s3));
+                break;
+        }
+        juce::ignoreUnused (cm);
+        _mm_storeu_ps (x + i, xo);
+        _mm_storeu_ps (y + i, yo);
+    }
+   #else
+    for (int i = 0; i < grouped; ++i)
+    {
+        const float p = phase[i], c = y[i];
+        figurePoint (figure, p, c, x[i], y[i]);
+    }
+   #endif
+
+    for (int i = grouped; i < n; ++i)
     {
         const float p = phase[i], c = y[i];
         figurePoint (figure, p, c, x[i], y[i]);

@@ -20,11 +20,20 @@ public:
     enum Curve
     {
         freeRateHz = 0,          // 0.01 .. 20 Hz
+        smoothSeconds = 18,      // 0.005 .. 0.38 s
         swingDepth = 11,         // [-1, 1] -> 0 .. 1
         loFiBitLevels = 26,
         loFiRateHz = 27,
         unitLevel = 28
     };
+
+    /** Curve of an index clamped to 0..28 (callers may take the index from a setting), read
+        with its input limited to the curve's range; a non-finite input reads the bottom. */
+    float lookup (int index, float x) const noexcept
+    {
+        const auto& t = tables[(size_t) juce::jlimit (0, numTables - 1, index)];
+        return t.processSample (std::isfinite (x) ? x : -std::numeric_limits<float>::max());
+    }
 
     /** Caption of a synced rate (index limited to 0..13) with "T" for type 1 (triplet) or
         "D" for type 2 (dotted). */

@@ -82,3 +82,41 @@ TEST (BusAllocation, ProcessingAndResetAllocateNothing)
     std::free (probe);
     EXPECT_GE (allocationCount.load(), 2);
 }
+
+#include "engine/shared/GridMode_ModEngine.h"
+
+// A grid voice's modulation bank with every modulator on, through note starts and stops:
+// no allocation once prepared.
+TEST (BusAllocation, ModulationBankAllocatesNothing)
+{
+    BusModel m;
+    auto& g = m.md->gridSamplers[0];
+    for (int s = 0; s < 2; ++s)
+    {
+        g.lfos[(size_t) s].on = true;
+        g.lfos[(size_t) s].smooth = 0.5f;
+        g.lfos[(size_t) s].saturate = true;
+        g.lfos2d[(size_t) s].on = true;
+        g.sahs[(size_t) s].on = true;
+        g.sahs[(size_t) s].glide = true;
+        g.envs[(size_t) s].on = true;
+    }
+    GridMode_ModEngine bank (0, *m.md);
+    juce::AudioBuffer<float> buffer (GridMode_ModEngine::numChannels, 512);
+    bank.prepare ({ 48000.0, 512, 1 });
+    bank.modBlock = juce::dsp::AudioBlock<float> (buffer);
+
+    allocationCount = 0;
+    countAllocations = true;
+    for (int b = 0; b < 64; ++b)
+    {
+        if (b % 16 == 0)
+            bank.startNote (1.0f);
+        if (b % 16 == 9)
+            bank.stopNote();
+        bank.processBlock (b % 3 == 0 ? 512 : 100);
+    }
+    bank.reset();
+    countAllocations = false;
+    EXPECT_EQ (allocationCount.load(), 0);
+}

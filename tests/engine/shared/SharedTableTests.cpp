@@ -132,3 +132,13 @@ TEST (SharedTable, HoldersShareOneInstanceUntilTheLastIsGone)
     EXPECT_NEAR (later->tables[28].processSample (1.0f), 1.99526f, 1.0e-5f);
     EXPECT_EQ (later->getSyncedRateText (11, 0), "1/16");
 }
+
+// An index or input taken from a setting never reaches a table out of range.
+TEST (SharedTable, LookupClampsIndexAndInput)
+{
+    juce::SharedResourcePointer<SharedTable> t;
+    EXPECT_EQ (t->lookup (-5, 0.3f), t->tables[0].processSample (0.3f));
+    EXPECT_EQ (t->lookup (99, 0.3f), t->tables[SharedTable::numTables - 1].processSample (0.3f));
+    EXPECT_FLOAT_EQ (t->lookup (SharedTable::freeRateHz, std::numeric_limits<float>::quiet_NaN()), 0.01f);
+    EXPECT_NEAR (t->lookup (SharedTable::smoothSeconds, 1.0f), 0.38f, 1.0e-4f);
+}
