@@ -1,5 +1,6 @@
 #include "engine/GridMode_SamplerVoice.h"
 
+#include "dsp/VxCurves.h"
 #include "engine/VoiceOutput.h"
 #include "model/MasterData.h"
 #include <cmath>
@@ -190,7 +191,7 @@ void GridMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
     modBlk.clear();
     modEngine.modBlock = modBlk;
 
-    const auto len = [rate] (double secs) { return (int) std::floor (secs * rate); };
+    const auto len = [rate] (double secs) { return vx::curves::rampSteps (secs, rate); };
     sendDlyGain.reset (len (0.02));
     sendRvbGain.reset (len (0.02));
     volGain.reset (len (0.02));

@@ -1,7 +1,6 @@
 #include "engine/StepMode_SamplerVoice.h"
 
 #include "dsp/VxCurves.h"
-
 #include "engine/VoiceOutput.h"
 #include "model/MasterData.h"
 #include <cmath>
@@ -17,7 +16,6 @@ constexpr double ln64 = 4.1588830833596715;
 
 float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
 float unitClamp (float v) noexcept { return juce::jlimit (0.0f, 1.0f, finiteOr (v, 0.0f)); }
-
 } // namespace
 
 //==============================================================================
