@@ -422,3 +422,26 @@ TEST (GridSamplerVoice, EachTrackEffectChangesTheSoundOnlyWhenSwitchedOn)
         EXPECT_GT (diff / 4096.0, 0.01) << "effect " << effect;
     }
 }
+
+TEST (GridSamplerVoice, ANoteOffReleasesWhileAHardStopClearsAtOnce)
+{
+    VoiceRig rig;
+    rig.assign (0, 1, 0.0f, 1.0f);
+    rig.flatVoice (0);
+    rig.play (0, 512);
+    auto& v = rig.voice (0);
+    v.stopNote (0.0f, true);
+    EXPECT_TRUE (v.isVoiceActive());
+    EXPECT_EQ (v.snapshot().envState, (int) GridVoiceEnvelope::releaseState);
+
+    // The next call's parameter update ends a release at once.
+    juce::AudioBuffer<float> buf (2, 64);
+    buf.clear();
+    juce::MidiBuffer none;
+    rig.engine->sampler.renderNextBlock (buf, none, 0, 64);
+    EXPECT_FALSE (v.isVoiceActive());
+
+    rig.play (0, 512);
+    v.stopNote (0.0f, false);
+    EXPECT_FALSE (v.isVoiceActive());
+}
