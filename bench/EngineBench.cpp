@@ -1,5 +1,6 @@
 #include "engine/Tromblet2_MainEngine.h"
 #include "model/MasterData.h"
+#include "../tests/engine/GridAllStagesOn.h"
 
 // The tests' counting allocator (operator new and the C allocator): a steady-state block must
 // show no allocation here either.
@@ -69,9 +70,10 @@ struct EngineBenchRig
 };
 } // namespace
 
-static void BM_StepModeBlock (benchmark::State& state)
+/** Real-time factor and allocations per block of a rig's steady state. */
+template <typename Rig>
+void runBlockBenchmark (benchmark::State& state, Rig& rig)
 {
-    EngineBenchRig rig;
     for (int b = 0; b < 2000; ++b) // past the first ramps, every voice in use
         rig.block();
 
@@ -91,4 +93,71 @@ static void BM_StepModeBlock (benchmark::State& state)
                                                        benchmark::Counter::kIsRate);
     state.counters["allocs_per_block"] = blocks > 0 ? (double) allocationCount.load() / (double) blocks : 0.0;
 }
+
+static void BM_StepModeBlock (benchmark::State& state)
+{
+    EngineBenchRig rig;
+    runBlockBenchmark (state, rig);
+}
 BENCHMARK (BM_StepModeBlock)->Unit (benchmark::kMicrosecond);
+
+namespace
+{
+/** Grid mode with all sixteen tracks playing and every stage on, driven directly as the host
+    clock would drive it (the main engine does not run grid mode in this edition). */
+struct GridBenchRig
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    BenchHost host;
+    juce::UndoManager um;
+    MasterData md { host, um };
+    std::array<juce::AudioBuffer<float>, 8> bufs;
+    juce::HeapBlock<char> dryData, sendData;
+    juce::dsp::AudioBlock<float> dryBlk { dryData, 2, (size_t) blockSize };
+    juce::dsp::AudioBlock<float> sendBlk { sendData, 6, (size_t) blockSize };
+    std::unique_ptr<GridMode_Engine> engine;
+    juce::AudioBuffer<float> out { 2, blockSize };
+    juce::MidiBuffer midi;
+    double ppq = 0.0;
+
+    GridBenchRig()
+    {
+        juce::Random rnd (1);
+        engine = std::make_unique<GridMode_Engine> (md, dryBlk);
+        engine->prepare ({ rate, (juce::uint32) blockSize, 2 });
+        engine->sampler.setDwBlk (dryBlk);
+        engine->sampler.setSendFxBlk (sendBlk);
+        engine->setSendBlock (sendBlk);
+        for (size_t k = 0; k < 8; ++k)
+        {
+            bufs[k].setSize (2, 5 * (int) rate);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < bufs[k].getNumSamples(); ++i)
+                    bufs[k].setSample (c, i, rnd.nextFloat() * 2.0f - 1.0f);
+            juce::dsp::AudioBlock<float> blk (bufs[k]);
+            engine->setSrcBlk (blk, (int) k);
+        }
+        switchEveryGridStageOn (md, *engine);
+        md.setHostTempo (120.0f);
+        md.hostIsPlaying = true;
+        midi.ensureSize (16384);
+    }
+
+    void block()
+    {
+        md.gridSeqData.gridPpq = ppq;
+        md.hostPpq = (float) ppq;
+        out.clear();
+        midi.clear();
+        engine->processBlock (out, midi);
+        ppq += blockSize * 120.0 / (60.0 * rate);
+    }
+};
+} // namespace
+
+static void BM_GridModeBlock (benchmark::State& state)
+{
+    GridBenchRig rig;
+    runBlockBenchmark (state, rig);
+}
+BENCHMARK (BM_GridModeBlock)->Unit (benchmark::kMicrosecond);

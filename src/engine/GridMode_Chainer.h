@@ -15,6 +15,19 @@ struct ChainSettings
     std::array<int, numEntries> repeats {};  // the entry plays repeats + 1 times
 };
 
+/** Chain settings from a data record with the chainer fields (step-mode or grid data). */
+template <typename ChainData>
+ChainSettings readChainSettings (const ChainData& d) noexcept
+{
+    ChainSettings s;
+    s.chainOn = d.chainerOn;
+    s.lengthExp = d.chainerIncrement;
+    s.lastEntry = d.chainerSteps;
+    s.patterns = d.chainPatterns;
+    s.repeats = d.chainRepeats;
+    return s;
+}
+
 /** The transport values the chainer reads (published by the host clock). */
 struct ChainTransport
 {

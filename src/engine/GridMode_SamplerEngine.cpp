@@ -8,9 +8,7 @@ GridMode_SamplerEngine::GridMode_SamplerEngine (MasterData& m, juce::dsp::AudioB
     silentBlk.clear();
     for (int k = 0; k < numTracks; ++k)
     {
-        auto* v = new GridMode_SamplerVoice (k, md);
-        v->setMidiNote (36 + k);
-        addVoice (v);
+        addVoice (new GridMode_SamplerVoice (k, md));
     }
     for (int l = 0; l < numTracks; ++l)
     {
@@ -59,10 +57,19 @@ void GridMode_SamplerEngine::updateTrkSampleAssign (int track, int slot, float s
     const double width = std::abs ((double) end - (double) start);
     if (N <= 0.0 || ! (width > 0.0))
         return;
-    if (auto* snd = getTrackSound (track))
-        snd->replaceAudioData (blk, (int) ((double) start * N), (int) (width * N));
-    if (auto* v = getTrackVoice (track))
-        v->newSampleAssigned();
+    auto* snd = getTrackSound (track);
+    if (snd == nullptr)
+        return;
+    // The copy is made here, outside the lock; the audio thread's render waits at most for
+    // the swap and the note drop, and the old slice is freed after the lock is released.
+    const int count = (int) (width * N);
+    auto fresh = GridMode_SamplerSound::copyRegion (blk, (int) ((double) start * N), count);
+    {
+        const juce::ScopedLock sl (lock);
+        snd->swapData (fresh, fresh.getNumSamples() - GridMode_SamplerSound::guardFrames);
+        if (auto* v = getTrackVoice (track))
+            v->newSampleAssigned();
+    }
 }
 
 void GridMode_SamplerEngine::setDwBlk (juce::dsp::AudioBlock<float> blk)

@@ -17,17 +17,6 @@ int stepAt (float tick, float factor) noexcept
 {
     return juce::jmax (0, (int) (tick * (1.0f / StepMode_ClockHandler::ticksPerStep) / factor)) % 16;
 }
-
-ChainSettings readChainSettings (const StepModeData& d) noexcept
-{
-    ChainSettings s;
-    s.chainOn = d.chainerOn;
-    s.lengthExp = d.chainerIncrement;
-    s.lastEntry = d.chainerSteps;
-    s.patterns = d.chainPatterns;
-    s.repeats = d.chainRepeats;
-    return s;
-}
 } // namespace
 
 StepMode_ClockHandler::StepMode_ClockHandler (MasterData& m) : md (m) {}

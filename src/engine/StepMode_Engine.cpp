@@ -1,5 +1,6 @@
 #include "engine/StepMode_Engine.h"
 
+#include "engine/shared/SendReturns.h"
 #include "model/MasterData.h"
 
 StepMode_Engine::StepMode_Engine (MasterData& m, SlotBlocks& slots, juce::dsp::AudioBlock<float>& workBlock)
@@ -150,16 +151,7 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& output, juce::dsp:
         output.addFrom (c, 0, sampBuf, c, 0, n);
 
     if (sendBlk.getNumChannels() >= 4)
-    {
-        auto dly = sendBlk.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-        auto rvb = sendBlk.getSubsetChannelBlock (2, 2).getSubBlock (0, (size_t) n);
-        juce::dsp::AudioBlock<float> dry (output.getArrayOfWritePointers(), (size_t) output.getNumChannels(), 0, (size_t) n);
-        sendDelay.processBlock (dly, dry);
-        sendReverb.processBlock (rvb, dry);
-        dly.add (rvb);
-        for (int c = 0; c < outChannels; ++c)
-            juce::FloatVectorOperations::add (output.getWritePointer (c), dly.getChannelPointer ((size_t) c), n);
-    }
+        processSendReturns (sendDelay, sendReverb, sendBlk, output, n);
 
     masterChain.processBlock (output);
 }

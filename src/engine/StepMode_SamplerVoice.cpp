@@ -1,7 +1,7 @@
 #include "engine/StepMode_SamplerVoice.h"
 
 #include "dsp/VxCurves.h"
-
+#include "engine/VoiceOutput.h"
 #include "model/MasterData.h"
 #include <cmath>
 
@@ -16,20 +16,6 @@ constexpr double ln64 = 4.1588830833596715;
 
 float finiteOr (float v, float fallback) noexcept { return std::isfinite (v) ? v : fallback; }
 float unitClamp (float v) noexcept { return juce::jlimit (0.0f, 1.0f, finiteOr (v, 0.0f)); }
-
-/** Envelope segment coefficients of a one-pole curve aimed past its target by `ratio`. */
-void segment (float seconds, double rate, float ratio, bool isAttack, float& coef, float& base) noexcept
-{
-    const double samples = (double) seconds * rate;
-    if (samples <= 0.0)
-    {
-        coef = 0.0f;
-        base = isAttack ? 1.0f + ratio : -ratio;
-        return;
-    }
-    coef = (float) std::exp (-std::log ((1.0 + ratio) / ratio) / samples);
-    base = isAttack ? (1.0f - coef) * (1.0f + ratio) : ratio * (coef - 1.0f);
-}
 } // namespace
 
 //==============================================================================
@@ -353,8 +339,8 @@ void StepMode_SamplerVoice::updateParams (int, int)
         const float S = envSpan;
         atkTime = (float) (((std::exp (ln64 * A) - 1.0) / 63.0 * (S - 0.006) + 0.006) * 0.5);
         decTime = (float) ((std::exp (ln64 * D) - 1.0) / 63.0 * (S - 0.005) + 0.005);
-        segment (atkTime, sampleRate, envRatio, true, atkCoef, atkBase);
-        segment (decTime, sampleRate, envRatio, false, decCoef, decBase);
+        VoiceOutput::envelopeSegment (atkTime, sampleRate, envRatio, true, atkCoef, atkBase);
+        VoiceOutput::envelopeSegment (decTime, sampleRate, envRatio, false, decCoef, decBase);
 
         if (envState == 1 && atkCoef <= 0.0f)
             envState = holdCnt < 1 ? (decCoef > 0.0f ? 2 : 5) : 3;
@@ -590,19 +576,7 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
     }
 
     // Pan, drive, output and sends.
-    auto& lg = panner.leftGain;
-    auto& rg = panner.rightGain;
-    if (lg.isSmoothing() || rg.isSmoothing())
-        for (int k = 0; k < n; ++k)
-        {
-            outL[k] *= lg.getNextValue();
-            outR[k] *= rg.getNextValue();
-        }
-    else
-    {
-        juce::FloatVectorOperations::multiply (outL, lg.getTargetValue(), n);
-        juce::FloatVectorOperations::multiply (outR, rg.getTargetValue(), n);
-    }
+    VoiceOutput::applyPan (panner, outL, outR, n);
 
     if (driveOn)
     {
@@ -617,28 +591,7 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         out.addFrom (outCh + 1, startSample, tmpBuf, 1, 0, n);
     }
 
-    if (sendBlk.getNumChannels() >= 4 && (int) sendBlk.getNumSamples() >= startSample + n)
-    {
-        const auto addSend = [&] (Smoother& gain, size_t ch)
-        {
-            float* dl = sendBlk.getChannelPointer (ch) + startSample;
-            float* dr = sendBlk.getChannelPointer (ch + 1) + startSample;
-            if (gain.isSmoothing())
-                for (int k = 0; k < n; ++k)
-                {
-                    const float gk = gain.getNextValue();
-                    dl[k] += outL[k] * gk;
-                    dr[k] += outR[k] * gk;
-                }
-            else if (gain.getTargetValue() != 0.0f)
-            {
-                juce::FloatVectorOperations::addWithMultiply (dl, outL, gain.getTargetValue(), n);
-                juce::FloatVectorOperations::addWithMultiply (dr, outR, gain.getTargetValue(), n);
-            }
-        };
-        addSend (sendDlyGain, 0);
-        addSend (sendRvbGain, 2);
-    }
+    VoiceOutput::feedSends (sendBlk, startSample, n, sendDlyGain, sendRvbGain, outL, outR);
 }
 
 StepMode_SamplerVoice::Snapshot StepMode_SamplerVoice::snapshot() const noexcept

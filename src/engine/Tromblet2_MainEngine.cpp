@@ -136,6 +136,8 @@ void Tromblet2_MainEngine::processClock (const juce::Optional<juce::AudioPlayHea
     {
         ppq = position->getPpqPosition().orFallback (0.0);
         md.hostPpq = (float) ppq;
+        // The grid clock takes its synced phase from this position.
+        md.gridSeqData.gridPpq = ppq;
 
         bool loopMode = false;
         if (position->getIsLooping())

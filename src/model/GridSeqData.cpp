@@ -158,21 +158,30 @@ void GridSeqData::parseBlockText (const juce::String& text, GridPatternData& pat
     if (! inRange (track, numGridTracks))
         return;
     const int start = leadingInt (tokens[1]);
+    // A damaged state must not place a block outside the pattern's steps.
+    if (! inRange (start, numGridSteps))
+        return;
     const int length = leadingInt (tokens[2]);
-    const int64_t end = juce::jlimit<int64_t> (start, std::numeric_limits<int>::max(), (int64_t) start + length);
+    const int64_t end = juce::jlimit<int64_t> (start, numGridSteps, (int64_t) start + length);
     pattern.blocks[(size_t) track].push_back ({ start, (int) end });
 }
 
 void GridSeqData::readPatternBlocks (int p, const juce::ValueTree& gridTree)
 {
-    auto& pat = patterns[(size_t) p];
-    for (auto& b : pat.blocks)
-        b.clear();
+    // The lists are rebuilt aside and swapped in under the lock, so the audio thread's
+    // try-lock never meets a list being rebuilt and never waits on the rebuild.
+    GridPatternData fresh;
     const auto c = gridTree.getChildWithName ("gridptrnmaintree").getChildWithName (patternChildPrefix + juce::String (p + 1));
-    if (! c.isValid())
-        return;
-    for (int i = 0; i < c.getNumProperties(); ++i)
-        parseBlockText (c.getProperty (c.getPropertyName (i)).toString(), pat);
+    if (c.isValid())
+        for (int i = 0; i < c.getNumProperties(); ++i)
+            parseBlockText (c.getProperty (c.getPropertyName (i)).toString(), fresh);
+    swapBlocks (p, fresh.blocks);
+}
+
+void GridSeqData::swapBlocks (int p, BlockLists& lists) noexcept
+{
+    const juce::SpinLock::ScopedLockType lock (blocksLock);
+    std::swap (patterns[(size_t) p].blocks, lists);
 }
 
 void GridSeqData::reloadCurrentPatternBlocks()
@@ -180,10 +189,14 @@ void GridSeqData::reloadCurrentPatternBlocks()
     const auto g = cashedVt.getChildWithName ("gridtree");
     const int d = patternIndexFor (bank);
     if (g.isValid())
+    {
         readPatternBlocks (d, g);
+    }
     else
-        for (auto& b : patterns[(size_t) d].blocks)
-            b.clear();
+    {
+        BlockLists empty;
+        swapBlocks (d, empty);
+    }
     patternDataChanged.store (true);
 }
 

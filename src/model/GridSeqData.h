@@ -24,8 +24,11 @@ struct GridPatternData
 
     GridPatternData() = default;
 
-    /** Blocks as step ranges (start, end), in the order they were read. Message thread. */
-    std::array<std::vector<juce::Range<int>>, vxmodel::numGridTracks> blocks;
+    using BlockLists = std::array<std::vector<juce::Range<int>>, vxmodel::numGridTracks>;
+
+    /** Blocks as step ranges (start, end), in the order they were read. Message thread; the
+        lists are replaced under GridSeqData::blocksLock. */
+    BlockLists blocks;
     std::array<std::array<bool, vxmodel::numGridLaneSwitches>, vxmodel::numGridTracks> stepLaneOn {};
     TrackSteps<float> velocityLane = filled (0.79f);     // M
     TrackSteps<float> chanceLane = filled (1.0f);        // N
@@ -94,7 +97,8 @@ public:
     void setValueTreeToCashedVt (juce::ValueTree tree);
 
     /** Appends the block of one block text ("track_start_length") to the pattern; texts with
-        another token count or a track outside 0..15 add nothing. */
+        another token count, a track outside 0..15 or a start outside the pattern's steps add
+        nothing, and the end is capped at the pattern's end. */
     static void parseBlockText (const juce::String& text, GridPatternData& pattern);
 
     int32_t patternIndexFor (int32_t b) const noexcept
@@ -137,6 +141,14 @@ public:
     double gridPpq = -1.0;
     /** Per-track trigger state published by the grid sequencer. */
     std::array<GridTrackTrigger, vxmodel::numGridTracks> gridTrkTrig {};
+    using BlockLists = GridPatternData::BlockLists;
+
+    /** Held by the message thread only while it swaps a pattern's block lists; the grid
+        sequencer copies the lists it plays under a try-lock. */
+    juce::SpinLock blocksLock;
+    /** Message thread: replaces pattern p's block lists with `lists` (which receive the old). */
+    void swapBlocks (int p, BlockLists& lists) noexcept;
+
     /** The current pattern's blocks as the grid sequencer copied them (audio thread). Each list
         reserves room so that copying a normal pattern does not allocate. */
     std::array<std::vector<juce::Range<int>>, vxmodel::numGridTracks> gridCurBlocks = reservedBlocks();

@@ -19,7 +19,7 @@ constexpr int slotGuardFrames = 2;
 constexpr int localMidiBytes = 8192;
 
 // Commands to the editor.
-constexpr int cmdReloadSlicePoints = 1001, cmdStepPatternChanged = 3000, cmdAttachPanels = 4000,
+constexpr int cmdReloadSlicePoints = 1001, cmdGridPasteDone = 2000, cmdStepPatternChanged = 3000, cmdAttachPanels = 4000,
               cmdNudgeDone = 5000, cmdEditorReady = 6000;
 
 const juce::Identifier slicerTreeId ("slicertree"), slicePointsId ("sliceptree"), fileNameId ("E_0_fname"),
@@ -385,6 +385,10 @@ void Tromblet2AudioProcessor::timerCallback (int timerID)
             setSrcBlockToEngine();
             break;
         }
+        case gridPasteDoneTimerId:
+            stopTimer (timerID);
+            postToEditor (cmdGridPasteDone);
+            break;
         case relinkTimerId:
             stopTimer (timerID);
             stopTimer (relinkWhenIdleTimerId);

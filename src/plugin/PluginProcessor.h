@@ -94,6 +94,13 @@ public:
     void stepModeStepNudge (int unit, int direction);
     void clearStepSliceLane (int unit, const std::array<bool, 16>& locks);
 
+    // Grid-pattern operations (message thread; ProcessorGridPatterns.cpp).
+    /** Makes grid pattern dst (0..31) a copy of pattern src and re-reads the grid state;
+        command 2000 follows 50 ms later. */
+    void copyPasteSnapshot (int src, int dst);
+    /** A grid snapshot's "Clear": does nothing. */
+    void clearPtrn();
+
     bool getModSrcPolarity (int sourceIndex, int track) const;
 
     //==============================================================================
@@ -110,6 +117,7 @@ public:
         slotReloadTimerId = 2,
         modRefreshTimerId = 4,
         modRefreshStartTimerId = 5,
+        gridPasteDoneTimerId = 6,
         relinkWhenIdleTimerId = 7,
         relinkTimerId = 8,
         snapSwitchTimerId = 9,

@@ -20,6 +20,22 @@ struct FakeHost : MasterDataHost
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
+/** Slot 0 a ramp s[i] = i x slope over `rampFrames` frames, slot 1 a constant 0.5 and the
+    others silence, 48000 frames each. */
+inline void fillTestSlots (std::array<juce::AudioBuffer<float>, 8>& bufs, int rampFrames, float slope)
+{
+    for (int k = 0; k < 8; ++k)
+    {
+        bufs[(size_t) k].setSize (2, k == 0 ? rampFrames : 48000);
+        bufs[(size_t) k].clear();
+    }
+    for (int i = 0; i < rampFrames; ++i)
+        for (int c = 0; c < 2; ++c)
+            bufs[0].setSample (c, i, (float) i * slope);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (bufs[1].getWritePointer (c), 0.5f, 48000);
+}
+
 /** A data model, eight slot buffers (slot 0 a ramp s[i] = i x 1e-5 over 100001 frames, slot 1
     a constant 0.5) and the engine. Unit A's steps play slot 0 in sixteen equal slices. */
 struct EngineRig
@@ -40,16 +56,7 @@ struct EngineRig
 
     EngineRig()
     {
-        for (int k = 0; k < 8; ++k)
-        {
-            slotBufs[(size_t) k].setSize (2, k == 0 ? rampFrames : 48000);
-            slotBufs[(size_t) k].clear();
-        }
-        for (int i = 0; i < rampFrames; ++i)
-            for (int c = 0; c < 2; ++c)
-                slotBufs[0].setSample (c, i, (float) i * rampSlope);
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::fill (slotBufs[1].getWritePointer (c), 0.5f, 48000);
+        fillTestSlots (slotBufs, rampFrames, rampSlope);
         for (int k = 0; k < 8; ++k)
             slots[(size_t) k] = juce::dsp::AudioBlock<float> (slotBufs[(size_t) k]);
 

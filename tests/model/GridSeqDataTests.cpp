@@ -21,6 +21,20 @@ TEST (GridSeqDataTests, BlockTextsWithThreeTokensAddABlock)
     }
 }
 
+TEST (GridSeqDataTests, BlockTextsFromADamagedStateStayInsideThePattern)
+{
+    // A start outside the 32 steps is dropped; a length past the pattern's end is capped.
+    GridPatternData p;
+    for (auto* text : { "0_40_2", "1_-3_5", "2_30_10", "3_0_99999" })
+        GridSeqData::parseBlockText (text, p);
+    EXPECT_TRUE (p.blocks[0].empty());
+    EXPECT_TRUE (p.blocks[1].empty());
+    ASSERT_EQ (p.blocks[2].size(), 1u);
+    EXPECT_EQ (p.blocks[2][0], juce::Range<int> (30, 32));
+    ASSERT_EQ (p.blocks[3].size(), 1u);
+    EXPECT_EQ (p.blocks[3][0], juce::Range<int> (0, 32));
+}
+
 TEST_F (ModelFixture, GridRecallReadsBlocksAndLanesOfEveryPattern)
 {
     attach();
