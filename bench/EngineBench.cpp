@@ -1,36 +1,12 @@
 #include "engine/Tromblet2_MainEngine.h"
 #include "model/MasterData.h"
 
+// The tests' counting allocator (operator new and the C allocator): a steady-state block must
+// show no allocation here either.
+#include "support/CountingAllocator.h"
+#include "support/FullStepLoad.h"
+
 #include <benchmark/benchmark.h>
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counting allocator: every global allocation made while `countAllocs` is set is counted, so
-// the benchmark can show that a steady-state block allocates nothing.
-namespace
-{
-std::atomic<bool> countAllocs { false };
-std::atomic<long> allocCount { 0 };
-
-void* countedAlloc (std::size_t size)
-{
-    if (countAllocs.load (std::memory_order_relaxed))
-        allocCount.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return countedAlloc (size); }
-void* operator new[] (std::size_t size) { return countedAlloc (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return countedAlloc (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return countedAlloc (size); } catch (...) { return nullptr; } }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -70,28 +46,7 @@ struct EngineBenchRig
                     bufs[k].setSample (c, i, rnd.nextFloat() * 2.0f - 1.0f);
             slots[k] = juce::dsp::AudioBlock<float> (bufs[k]);
         }
-        auto& sd = md.stepModeData;
-        for (int p = 0; p < 32; ++p)
-        {
-            auto& u = sd.samplerData.units[0][(size_t) p];
-            u.mono = false;
-            u.sendDelayBase = 0.5f;
-            u.sendReverbBase = 0.5f;
-            u.filterDrive = 0.3f;
-            u.resonance = 0.4f;
-            u.cutoffBase = 0.7f;
-            u.lanes.E.on = true;
-            for (int s = 0; s < 16; ++s)
-            {
-                u.slices[(size_t) s] = { s % 3, s / 16.0f, (s + 1) / 16.0f, 0.0f, 1.0f };
-                u.stepOn[(size_t) s] = true;
-                u.lanes.E.stepValues[(size_t) s] = 3;
-                u.lanes.E.stepChoices[(size_t) s] = 1 + s % 3;
-            }
-            u.fx.tiltOn = u.fx.compOn = u.fx.lofiOn = u.fx.driveOn = true;
-        }
-        sd.masterFx.eqOn = sd.masterFx.compOn = sd.masterFx.clipOn = true;
-        md.masterVolume = 0.8f;
+        vxtest::configureFullStepLoad (md);
 
         engine = std::make_unique<Tromblet2_MainEngine> (md, slots);
         engine->prepare ({ rate, (juce::uint32) blockSize, 2 });
@@ -120,20 +75,20 @@ static void BM_StepModeBlock (benchmark::State& state)
     for (int b = 0; b < 2000; ++b) // past the first ramps, every voice in use
         rig.block();
 
-    allocCount = 0;
+    allocationCount = 0;
     long blocks = 0;
-    countAllocs = true;
+    countAllocations = true;
     for (auto _ : state)
     {
         rig.block();
         benchmark::DoNotOptimize (rig.out.getReadPointer (0));
         ++blocks;
     }
-    countAllocs = false;
+    countAllocations = false;
 
     const double blockSeconds = blockSize / rate;
     state.counters["realtime_x"] = benchmark::Counter (blockSeconds * (double) blocks,
                                                        benchmark::Counter::kIsRate);
-    state.counters["allocs_per_block"] = blocks > 0 ? (double) allocCount.load() / (double) blocks : 0.0;
+    state.counters["allocs_per_block"] = blocks > 0 ? (double) allocationCount.load() / (double) blocks : 0.0;
 }
 BENCHMARK (BM_StepModeBlock)->Unit (benchmark::kMicrosecond);

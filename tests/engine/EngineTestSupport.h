@@ -4,6 +4,7 @@
 #include "model/MasterData.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,54 @@ struct EngineRig
         if (playing)
             ppq += blockSize * bpm / (60.0 * sampleRate);
     }
+};
+
+/** Drives the step sampler directly with trigger-protocol MIDI and collects both output
+    channels and the four send channels the voices write. */
+struct SamplerRig : EngineRig
+{
+    StepMode_SamplerEngine& sampler = engine->getStepEngine().sampler;
+    juce::AudioBuffer<float> render { StepMode_Engine::numRenderChannels, blockSize };
+    juce::AudioBuffer<float> sendBuf { 6, blockSize };
+    std::vector<float> left, right;
+    std::array<std::vector<float>, 4> sends;
+
+    SamplerRig() { sampler.setSendFxBlk (juce::dsp::AudioBlock<float> (sendBuf)); }
+
+    void trigger (juce::MidiBuffer& m, int step, const std::map<int, int>& ctrls, int pos = 0)
+    {
+        m.addEvent (juce::MidiMessage::noteOn (1, 36 + step, (juce::uint8) 127), pos);
+        for (auto [slot, value] : ctrls)
+            m.addEvent (juce::MidiMessage::controllerEvent (step + 1, 20 + slot, value), pos);
+    }
+
+    /** Renders in sub-blocks of `chunk` samples, as the synthesiser calls its voices. */
+    void run (juce::MidiBuffer& m, int samples, int chunk = blockSize)
+    {
+        for (int done = 0; done < samples; done += chunk)
+        {
+            render.clear();
+            // The voices write the sends through a block view, which the buffer's own
+            // clear flag never sees.
+            juce::dsp::AudioBlock<float> (sendBuf).clear();
+            sampler.renderNextBlock (render, m, 0, chunk);
+            m.clear();
+            left.insert (left.end(), render.getReadPointer (0), render.getReadPointer (0) + chunk);
+            right.insert (right.end(), render.getReadPointer (1), render.getReadPointer (1) + chunk);
+            for (int c = 0; c < 4; ++c)
+                sends[(size_t) c].insert (sends[(size_t) c].end(), sendBuf.getReadPointer (c), sendBuf.getReadPointer (c) + chunk);
+        }
+    }
+
+    void play (int step, const std::map<int, int>& ctrls, int samples, int chunk = blockSize)
+    {
+        juce::MidiBuffer m;
+        trigger (m, step, ctrls);
+        run (m, samples, chunk);
+    }
+
+    StepMode_SamplerVoice& voice (int i) { return *sampler.getStepVoice (i); }
+    float ramp (double frame) const { return (float) frame * rampSlope; }
 };
 
 struct NoteOnAt

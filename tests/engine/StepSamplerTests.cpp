@@ -1,48 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include <map>
-
 using namespace enginetest;
-
-namespace
-{
-/** Drives the step sampler directly with trigger-protocol MIDI. */
-struct SamplerRig : EngineRig
-{
-    StepMode_SamplerEngine& sampler = engine->getStepEngine().sampler;
-    juce::AudioBuffer<float> render { 10, blockSize };
-    std::vector<float> left, right;
-
-    void trigger (juce::MidiBuffer& m, int step, const std::map<int, int>& ctrls, int pos = 0)
-    {
-        m.addEvent (juce::MidiMessage::noteOn (1, 36 + step, (juce::uint8) 127), pos);
-        for (auto [slot, value] : ctrls)
-            m.addEvent (juce::MidiMessage::controllerEvent (step + 1, 20 + slot, value), pos);
-    }
-
-    void run (juce::MidiBuffer& m, int samples)
-    {
-        for (int done = 0; done < samples; done += blockSize)
-        {
-            render.clear();
-            sampler.renderNextBlock (render, m, 0, blockSize);
-            m.clear();
-            left.insert (left.end(), render.getReadPointer (0), render.getReadPointer (0) + blockSize);
-            right.insert (right.end(), render.getReadPointer (1), render.getReadPointer (1) + blockSize);
-        }
-    }
-
-    void play (int step, const std::map<int, int>& ctrls, int samples)
-    {
-        juce::MidiBuffer m;
-        trigger (m, step, ctrls);
-        run (m, samples);
-    }
-
-    StepMode_SamplerVoice& voice (int i) { return *sampler.getStepVoice (i); }
-    float ramp (double frame) const { return (float) frame * rampSlope; }
-};
-} // namespace
 
 TEST (StepSampler, StepPlaysItsSliceOfTheSlot)
 {
@@ -256,23 +214,30 @@ TEST (StepSampler, ControllersReachOnlyTheVoicesOfTheirStep)
     m.addEvent (juce::MidiMessage::controllerEvent (3, 36, 0), 0);
     rig.run (m, 64);
     EXPECT_FLOAT_EQ (rig.voice (0).snapshot().level, 1.0f);
+    // The addressed voice took its level controller: 0 maps to the floor, x 1.5.
+    ASSERT_EQ (rig.voice (1).getCurStep(), 7);
+    EXPECT_FLOAT_EQ (rig.voice (1).snapshot().level, 1.0e-7f * 1.5f);
 }
 
 TEST (StepSampler, OutOfRangeRecordsNeverReadOutsideTheSlot)
 {
-    struct Case { StepSlice slice; int shapeChoice; };
+    struct Case { StepSlice slice; int shapeChoice; bool audible; };
     const Case cases[] = {
-        { { 0, -0.5f, 1.7f, -1.0f, 3.0f }, 0 },
-        { { 0, 0.9f, 1.0f, 0.0f, 1.0f }, 0 },      // slice that ends at the last frame
-        { { 0, 0.9f, 1.0f, 0.0f, 1.0f }, 500 },    // Play FX shape above the tables
-        { { 9, 0.2f, 0.1f, 0.0f, 1.0f }, 13 },     // slot index and order out of range
-        { { 0, std::nanf (""), 0.5f, 0.0f, 1.0f }, 0 },
+        { { 0, -0.5f, 1.7f, -1.0f, 3.0f }, 0, true },
+        { { 0, 0.9f, 1.0f, 0.0f, 1.0f }, 0, true },      // slice that ends at the last frame
+        { { 0, 0.9f, 1.0f, 0.0f, 1.0f }, 500, true },    // Play FX shape above the tables
+        { { 9, 0.2f, 0.1f, 0.0f, 1.0f }, 13, false },    // slot index and order out of range: empty region
+        { { 9, 0.5f, 0.9f, 0.0f, 1.0f }, 0, true },      // slot index out of range: the last slot plays
+        { { 0, std::nanf (""), 0.5f, 0.0f, 1.0f }, 0, true },
     };
     for (const auto& c : cases)
     {
         for (bool reverse : { false, true })
         {
             SamplerRig rig;
+            // The last slot sounds too, so a read that is finite but silent would show.
+            juce::FloatVectorOperations::fill (rig.slotBufs[7].getWritePointer (0), 0.5f, rig.slotBufs[7].getNumSamples());
+            juce::FloatVectorOperations::fill (rig.slotBufs[7].getWritePointer (1), 0.5f, rig.slotBufs[7].getNumSamples());
             rig.unitA().slices[3] = c.slice;
             rig.unitA().reverseOn = reverse;
             rig.unitA().lanes.D.on = c.shapeChoice > 0;
@@ -285,8 +250,14 @@ TEST (StepSampler, OutOfRangeRecordsNeverReadOutsideTheSlot)
             EXPECT_LE (snap.regionEnd, rig.slotBufs[(size_t) slot].getNumSamples() - 1);
             EXPECT_LE (snap.regionStart, snap.regionEnd);
             EXPECT_LT (snap.playFxShape, WaveTables::numTables);
-            for (float v : rig.left)
-                ASSERT_TRUE (std::isfinite (v));
+            float peak = 0.0f;
+            for (size_t k = 0; k < rig.left.size(); ++k)
+            {
+                ASSERT_TRUE (std::isfinite (rig.left[k]) && std::isfinite (rig.right[k]));
+                peak = std::max (peak, std::abs (rig.right[k]));
+            }
+            if (c.audible)
+                EXPECT_GT (peak, 0.05f) << "slot " << c.slice.sliceUnit << " start " << c.slice.sliceStart << " reverse " << reverse;
         }
     }
 }

@@ -34,11 +34,12 @@ TEST (PluginIdentity, BusesMidiTailAndPrograms)
     EXPECT_FALSE (plugin.producesMidi());
     EXPECT_GT (plugin.getTailLengthSeconds(), 1.0e6);
 
-    // JUCE's VST3 hosting lists programs only for a program-change parameter, which a single
-    // program doesn't get; where a host does list it, it must have a name.
-    EXPECT_LE (plugin.getNumPrograms(), 1);
-    for (int i = 0; i < plugin.getNumPrograms(); ++i)
-        EXPECT_EQ (plugin.getProgramName (i), "Default");
+    // A single program gets no program-change parameter, so the host lists no programs and
+    // stays on program 0; selecting it changes nothing.
+    EXPECT_EQ (plugin.getNumPrograms(), 0);
+    EXPECT_EQ (plugin.getCurrentProgram(), 0);
+    plugin.setCurrentProgram (0);
+    EXPECT_EQ (plugin.getCurrentProgram(), 0);
 }
 
 TEST (PluginIdentity, RefusesMonoOutputAndAudioInput)
@@ -53,4 +54,9 @@ TEST (PluginIdentity, RefusesMonoOutputAndAudioInput)
     juce::AudioProcessor::BusesLayout stereo;
     stereo.outputBuses.add (juce::AudioChannelSet::stereo());
     EXPECT_TRUE (p.instance->checkBusesLayoutSupported (stereo));
+
+    auto withInput = stereo;
+    withInput.inputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (p.instance->checkBusesLayoutSupported (withInput));
+    EXPECT_EQ (p.instance->getTotalNumInputChannels(), 0);
 }

@@ -34,7 +34,7 @@ TEST_F (ModelFixture, GridRecallReadsBlocksAndLanesOfEveryPattern)
 
     juce::ValueTree pt ("ptrntree7");
     pt.setProperty ("Y_M_B_13", 0.5, nullptr);
-    pt.setProperty ("Y_X_B_13", 0, nullptr);
+    pt.setProperty ("Y_X_B_13", 3, nullptr); // stored one above the shape index
     pt.setProperty ("Y_Z_B_12", 1, nullptr);
     gridTree().getChildWithName ("gridsteptree").getChild (1).appendChild (pt, nullptr);
 
@@ -47,7 +47,8 @@ TEST_F (ModelFixture, GridRecallReadsBlocksAndLanesOfEveryPattern)
     EXPECT_EQ (p6.blocks[3][0], juce::Range<int> (4, 6));
     EXPECT_EQ (p6.blocks[3][1], juce::Range<int> (10, 10));
     EXPECT_FLOAT_EQ (p6.velocityLane[1][3], 0.5f);
-    EXPECT_EQ (p6.stepShape[1][3], 0);
+    EXPECT_EQ (p6.stepShape[1][3], 2);
+    EXPECT_EQ (p6.stepShape[1][2], 0);
     EXPECT_TRUE (p6.stepLaneOn[1][2]);
     EXPECT_EQ (p6.stepReverseOn[1][3], 0);
     EXPECT_FLOAT_EQ (p6.startPosLane[1][0], 0.0f);          // missing in the tree: the tree default

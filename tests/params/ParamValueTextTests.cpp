@@ -4,6 +4,7 @@
 #include "params/VxCurves.h"
 
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -100,6 +101,13 @@ protected:
         return index < 0 ? juce::String() : profile.valueToTextFuncs[(size_t) index] (value, maxLength);
     }
 
+    /** Rows of one family can still differ in their range; only rows with equal ranges must
+        give equal texts. */
+    bool sharesRange (int a, int b) const
+    {
+        return profile.getMinVal (a) == profile.getMinVal (b) && profile.getMaxVal (a) == profile.getMaxVal (b);
+    }
+
     Tromblet2_ParamProfile profile;
 };
 
@@ -118,14 +126,25 @@ TEST_F (ParamValueTextTest, MaximumLengthIsIgnored)
     }
 }
 
-TEST_F (ParamValueTextTest, EveryRowUsesItsFamilyFunction)
+TEST_F (ParamValueTextTest, EveryRowGivesThePinnedTextsOfItsFamily)
 {
-    const float probes[] = { -1.0f, 0.0f, 0.37f, 0.5f, 1.0f, 3.0f };
-
+    // Each row's own text function (the one the host calls) against the pinned texts of every
+    // row of the same family: a row wired to the wrong function, or a family left without a
+    // pinned text, shows here.
+    std::set<int> pinnedFamilies;
+    for (const auto& c : textCases)
+    {
+        const int pinnedRow = profile.getParamIndexFromString (c.id);
+        ASSERT_GE (pinnedRow, 0) << c.id;
+        const auto family = profile.getTextFamily (pinnedRow);
+        pinnedFamilies.insert ((int) family);
+        for (int i = 0; i < Tromblet2_ParamProfile::numParams; ++i)
+            if (profile.getTextFamily (i) == family && sharesRange (i, pinnedRow))
+                EXPECT_EQ (profile.valueToTextFuncs[(size_t) i] (c.value, 0), juce::String (c.text))
+                    << profile.getParamID (i) << " like " << c.id << " at " << c.value;
+    }
     for (int i = 0; i < Tromblet2_ParamProfile::numParams; ++i)
-        for (auto v : probes)
-            EXPECT_EQ (profile.valueToTextFuncs[(size_t) i] (v, 0), profile.valueToText (profile.getTextFamily (i), v))
-                << profile.getParamID (i);
+        EXPECT_EQ (pinnedFamilies.count ((int) profile.getTextFamily (i)), 1u) << profile.getParamID (i) << " has no pinned text";
 }
 
 TEST_F (ParamValueTextTest, FrequencyUnitSwitchesAtOneKilohertz)

@@ -40,6 +40,7 @@ TEST (ProcessorConcurrency, RenderingSurvivesLoadsRestoresAndPatternEditsOnTheMe
     p.setPlayHead (&head);
     p.prepareToPlay (48000.0, 256);
     p.stateLoading = false;
+    p.mainEngine->getStepEngine().enableNow(); // no message loop runs its 500 ms timer here
 
     juce::MemoryBlock base;
     p.getStateInformation (base);
@@ -47,7 +48,7 @@ TEST (ProcessorConcurrency, RenderingSurvivesLoadsRestoresAndPatternEditsOnTheMe
     ASSERT_FALSE (demo.isEmpty());
 
     std::atomic<bool> stop { false }, badSample { false };
-    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocks { 0 }, audibleBlocks { 0 };
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> out (2, 256);
@@ -61,6 +62,8 @@ TEST (ProcessorConcurrency, RenderingSurvivesLoadsRestoresAndPatternEditsOnTheMe
                 for (int i = 0; i < 256; ++i)
                     if (! std::isfinite (out.getSample (ch, i)) || std::abs (out.getSample (ch, i)) > 20.0f)
                         badSample = true;
+            if (out.getMagnitude (0, 0, 256) > 0.01f && out.getMagnitude (1, 0, 256) > 0.01f)
+                ++audibleBlocks;
             ++blocks;
         }
     });
@@ -87,5 +90,7 @@ TEST (ProcessorConcurrency, RenderingSurvivesLoadsRestoresAndPatternEditsOnTheMe
     folder.deleteRecursively();
 
     EXPECT_GT (blocks.load(), 10);
+    // The loop plays between the loads: sound comes out while the message thread works.
+    EXPECT_GT (audibleBlocks.load(), 10) << "of " << blocks.load();
     EXPECT_FALSE (badSample.load());
 }

@@ -12,12 +12,12 @@ struct TempFolder
     juce::File folder = juce::File::createTempFile ("vxproc");
 };
 
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, int bits = 24)
 {
     file.deleteFile();
     juce::WavAudioFormat wav;
     auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 24, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, (unsigned int) bits, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release();
@@ -245,14 +245,32 @@ TEST_F (ProcessorFixture, SlicePreviewPlaysItsRegionAtTheMasterVolumeCurve)
 
 TEST_F (ProcessorFixture, BlocksLongerThanPreparedAreSplitAndClipped)
 {
+    // A slot far above full scale (a float file), previewed at full volume: every piece of the
+    // long block is clipped to exactly +-20.
+    TempFolder tmp;
+    juce::AudioBuffer<float> loud (2, 48000);
+    juce::FloatVectorOperations::fill (loud.getWritePointer (0), 30.0f, loud.getNumSamples());
+    juce::FloatVectorOperations::fill (loud.getWritePointer (1), -30.0f, loud.getNumSamples());
+    ASSERT_TRUE (writeWav (tmp.folder.getChildFile ("loud.wav"), loud, 48000.0, 32));
+    p.loadSampleFile (tmp.folder.getChildFile ("loud.wav"), 3, false, false);
+    p.timerCallback (Tromblet2AudioProcessor::relinkTimerId);
+    p.setValueToValueTree (2, 1.0f);
+    juce::AudioBuffer<float> fade (2, 512);
+    juce::MidiBuffer none;
+    for (int b = 0; b < 50; ++b) // past the output fade-in
+        p.processBlock (fade, none);
+    p.previewSlice (3, { 0.0f, 1.0f });
+
     juce::AudioBuffer<float> out (2, 5000);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
     p.processBlock (out, midi);
     EXPECT_TRUE (midi.isEmpty()) << "host MIDI is discarded";
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < out.getNumSamples(); ++i)
-            ASSERT_TRUE (std::isfinite (out.getSample (ch, i)) && std::abs (out.getSample (ch, i)) <= 20.0f);
+    for (int i = 0; i < out.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (out.getSample (0, i), 20.0f) << i;
+        ASSERT_EQ (out.getSample (1, i), -20.0f) << i;
+    }
 }
 
 TEST_F (ProcessorFixture, StateWithOutOfRangeBankAndPatternIsClamped)
@@ -324,12 +342,74 @@ TEST (ProcessorLifecycle, ProcessingBeforePrepareIsSilentAndSafe)
     p.processBlock (out, midi);
     EXPECT_EQ (out.getMagnitude (0, out.getNumSamples()), 0.0f);
 
-    // Prepared afterwards, at any block size, it runs.
+    // Prepared afterwards, at any block size, it plays: a slot previewed past the output fade
+    // comes out at its own level on both channels.
+    TempFolder tmp;
+    juce::AudioBuffer<float> level (2, 48000);
+    juce::FloatVectorOperations::fill (level.getWritePointer (0), 0.5f, level.getNumSamples());
+    juce::FloatVectorOperations::fill (level.getWritePointer (1), -0.25f, level.getNumSamples());
+    ASSERT_TRUE (writeWav (tmp.folder.getChildFile ("level.wav"), level, 44100.0));
+    p.loadSampleFile (tmp.folder.getChildFile ("level.wav"), 5, false, false);
     for (int blockSize : { 1, 64, 4096 })
     {
         p.prepareToPlay (44100.0, blockSize);
+        p.timerCallback (Tromblet2AudioProcessor::relinkTimerId);
+        p.previewSlice (5, { 0.0f, 1.0f });
         juce::AudioBuffer<float> block (2, blockSize);
-        p.processBlock (block, midi);
-        EXPECT_TRUE (std::isfinite (block.getSample (0, 0)));
+        for (int done = 0; done < 24000; done += blockSize) // the fade takes 22050 samples
+            p.processBlock (block, midi);
+        EXPECT_NEAR (block.getSample (0, blockSize - 1), 0.5f, 1e-4f) << blockSize;
+        EXPECT_NEAR (block.getSample (1, blockSize - 1), -0.25f, 1e-4f) << blockSize;
     }
+}
+
+TEST (ProcessorSettings, TheSettingsFileIsWrittenInTheTestHomeNotTheUsers)
+{
+    // CTest gives every test a home of its own in the build tree.
+    const juce::File testHome (VX_TEST_HOME);
+    ASSERT_NE (std::getenv ("HOME"), nullptr);
+    ASSERT_EQ (juce::File (std::getenv ("HOME")), testHome);
+    ASSERT_NE (std::getenv ("XDG_CONFIG_HOME"), nullptr);
+    EXPECT_TRUE (juce::File (std::getenv ("XDG_CONFIG_HOME")).isAChildOf (testHome));
+
+    const auto file = testHome.getChildFile (".config/Vexlar/Tromblet2 free/Tromblet2free.ini");
+    file.deleteFile();
+    Tromblet2AudioProcessor p;
+    p.brwsVol = 0.375f;
+    p.updateAndSaveSettingFile();
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (file.loadFileAsString().contains ("0.375"));
+
+    Tromblet2AudioProcessor next;
+    EXPECT_FLOAT_EQ (next.brwsVol, 0.375f) << "the next instance reads what the first wrote";
+    file.deleteFile();
+}
+
+TEST (ProcessorLayout, StereoOutputOnlyWithNoAudioInput)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case { std::vector<Set> inputs, outputs; bool supported; };
+    const Case cases[] = {
+        { {}, { Set::stereo() }, true },
+        { { Set::disabled() }, { Set::stereo() }, true },   // an input bus with no channels
+        { { Set::stereo() }, { Set::stereo() }, false },    // one audio input
+        { { Set::mono() }, { Set::stereo() }, false },
+        { {}, { Set::mono() }, false },
+        { {}, { Set::create5point1() }, false },
+        { {}, {}, false },
+    };
+    Tromblet2AudioProcessor p;
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        for (const auto& set : c.inputs)
+            layout.inputBuses.add (set);
+        for (const auto& set : c.outputs)
+            layout.outputBuses.add (set);
+        EXPECT_EQ (p.isBusesLayoutSupported (layout), c.supported)
+            << c.inputs.size() << " inputs, first output " << (c.outputs.empty() ? 0 : c.outputs[0].size());
+    }
+    // Validators reject an unnamed program; the processor has exactly one.
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getProgramName (0), "Default");
 }
