@@ -1,0 +1,248 @@
+#include "gui/base/IndexSelectors.h"
+
+#include "gui/base/VxComponentProps.h"
+#include "gui/base/VxWidgetHosts.h"
+#include "gui/shell/PluginMainPanel.h"
+#include "params/VxStateTreeSchema.h"
+
+namespace
+{
+const juce::Identifier centreTabProp ("Z_f");
+constexpr int tab0Width = 18, tabWidth = 17;
+const juce::Colour slotOffColour (0xff28292a);
+
+template <size_t N>
+std::vector<AniButton*> pointersTo (std::array<AniButton, N>& a)
+{
+    std::vector<AniButton*> v;
+    for (auto& b : a)
+        v.push_back (&b);
+    return v;
+}
+} // namespace
+
+VxIndexSelector::VxIndexSelector (std::vector<AniButton*> b) : buttons (std::move (b))
+{
+    indexSlider.setSliderStyle (juce::Slider::LinearHorizontal);
+    indexSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+}
+
+VxIndexSelector::~VxIndexSelector()
+{
+    cancelPendingUpdate();
+    indexSlider.getValueObject().removeListener (this);
+    sliderAttachment.reset();
+}
+
+void VxIndexSelector::valueChanged (juce::Value&)
+{
+    cancelPendingUpdate();
+    triggerAsyncUpdate();
+}
+
+void VxIndexSelector::setAttachment (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterID)
+{
+    auto fresh = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterID, indexSlider);
+    sliderAttachment = std::move (fresh);
+    followSlider();
+}
+
+void VxIndexSelector::followSlider()
+{
+    indexSlider.getValueObject().addListener (this);
+    showIndex (clampIndex (indexSlider.getValue()));
+}
+
+void VxIndexSelector::showIndex (int index)
+{
+    curIndex = index;
+    for (size_t j = 0; j < buttons.size(); ++j)
+        buttons[j]->setToggleState ((int) j == index, juce::dontSendNotification);
+}
+
+int VxIndexSelector::firstOnButton() const
+{
+    for (size_t j = 0; j < buttons.size(); ++j)
+        if (buttons[j]->getToggleState())
+            return (int) j;
+    return -1;
+}
+
+void VxIndexSelector::setButtonLookAndFeel (juce::LookAndFeel* laf)
+{
+    for (auto* b : buttons)
+        b->setLookAndFeel (laf);
+}
+
+//==============================================================================
+CenterTabButton::CenterTabButton() : VxIndexSelector (pointersTo (tabButtons))
+{
+    const auto& t = *colorTheme;
+    for (int j = 0; j < numTabs; ++j)
+    {
+        auto& b = tabButtons[(size_t) j];
+        b.setButtonText (juce::String (j));
+        addAndMakeVisible (b);
+        b.setRadioGroupId (radioGroup);
+        b.setLookAndFeel (tabSelLaf);
+        b.setClickingTogglesState (true);
+        b.getProperties().set (VxProps::fontsize, 0.9);
+        b.setColour (juce::TextButton::buttonOnColourId, t.selOnBgColor);
+        b.setColour (juce::TextButton::buttonColourId, t.selOffBgColor);
+        b.setColour (juce::TextButton::textColourOnId, t.selOnTextColor);
+        b.setColour (juce::TextButton::textColourOffId, t.selOffTextColor);
+        b.onClick = [this, &b] { buttonClicked (&b); };
+        b.onBaseColor = t.selOnBgColor;
+        b.offBaseColor = t.selOffBgColor;
+        b.onAmount = 0.2f;
+        b.offAmount = 0.09f;
+        b.setConnectedEdges (j == 0 ? 10 : j == numTabs - 1 ? 9 : 11);
+        b.setTooltip (j == 0 ? juce::String ("Step FX panel") : "Edits parameters of sampler Track " + juce::String (j));
+    }
+    indexSlider.setName ("Bank");
+}
+
+CenterTabButton::~CenterTabButton() { setButtonLookAndFeel (nullptr); }
+
+void CenterTabButton::setValueTree (juce::ValueTree root)
+{
+    auto stepMode = root.getChildWithName (vx::stateTree::stepModeTreeType);
+    if (stepMode.isValid())
+        paramAttacher->attachToSlider (stepMode, centreTabProp, 0.0f, juce::NormalisableRange<double> (0.0, 5.0), indexSlider);
+    followSlider();
+}
+
+void CenterTabButton::setValue (int index, bool notify)
+{
+    indexSlider.setValue ((double) index, notify ? juce::sendNotification : juce::dontSendNotification);
+    showIndex (clampIndex (indexSlider.getValue()));
+}
+
+void CenterTabButton::buttonClicked (juce::Button*)
+{
+    const int on = firstOnButton();
+    if (on < 0)
+        return;
+    indexSlider.setValue ((double) on, juce::sendNotification);
+    curIndex = on;
+}
+
+void CenterTabButton::handleAsyncUpdate()
+{
+    // The stored tab is clamped before it picks a tab and a track.
+    const int v = clampIndex (indexSlider.getValue());
+    showIndex (v);
+    if (auto* view = findParentComponentOfClass<VxTrackEditHost>())
+        view->trkEditButtonClicked (v - 1, true);
+}
+
+void CenterTabButton::resized()
+{
+    const int h = juce::jmax (0, getHeight() - 2);
+    int x = 0;
+    for (int j = 0; j < numTabs; ++j)
+    {
+        const int w = j == 0 ? tab0Width : tabWidth;
+        tabButtons[(size_t) j].setBounds (x, 1, w, h);
+        x += w;
+    }
+}
+
+//==============================================================================
+SlicerUnitSelButton::SlicerUnitSelButton() : VxIndexSelector (pointersTo (unitButtons)), bgColour (colorTheme->slicerBgColor)
+{
+    for (int j = 0; j < numButtons; ++j)
+    {
+        auto& b = unitButtons[(size_t) j];
+        const auto slotColour = colorTheme->sampleSlotColors[(size_t) j];
+        b.setButtonText ("0");
+        addAndMakeVisible (b);
+        b.setRadioGroupId (radioGroup);
+        b.setLookAndFeel (unitSelLaf);
+        b.setClickingTogglesState (true);
+        b.setTooltip ("Selects the slicer unit");
+        b.getProperties().set (VxProps::fontsize, 0.72);
+        b.setColour (juce::TextButton::buttonOnColourId, slotColour.brighter (0.1f));
+        b.setColour (juce::TextButton::buttonColourId, slotOffColour);
+        b.setColour (juce::TextButton::textColourOnId, slotColour);
+        b.setColour (juce::TextButton::textColourOffId, slotColour);
+        b.onClick = [this, &b] { buttonClicked (&b); };
+        b.onBaseColor = slotColour.brighter (0.1f);
+        b.offBaseColor = slotOffColour;
+        b.onAmount = 0.2f;
+        b.offAmount = 0.09f;
+    }
+    indexSlider.setName ("Waveform");
+}
+
+SlicerUnitSelButton::~SlicerUnitSelButton() { setButtonLookAndFeel (nullptr); }
+
+void SlicerUnitSelButton::thumbnailChanged()
+{
+    auto* panel = findParentComponentOfClass<PluginMainPanel>();
+    if (panel == nullptr)
+        return;
+    const auto states = VxEditorLink::sliceSlotStates (panel->stateTree);
+    for (int j = 0; j < numButtons; ++j)
+        unitButtons[(size_t) j].setButtonText (states[(size_t) j] ? "1" : "0");
+}
+
+void SlicerUnitSelButton::setBgColor (juce::Colour c)
+{
+    bgColour = c;
+    for (auto& b : unitButtons)
+        b.setColour (juce::TextButton::buttonColourId, c);
+    repaint();
+}
+
+void SlicerUnitSelButton::setButtonBgClor (juce::Colour c)
+{
+    for (auto& b : unitButtons)
+    {
+        b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff101010));
+        b.setColour (juce::TextButton::buttonColourId, c);
+        b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffcccccc));
+        VxProps::setColour (b, VxProps::outlinecolor, juce::Colour (0xff060606));
+    }
+}
+
+void SlicerUnitSelButton::setNormPanelFlag()
+{
+    bgColour = colorTheme->bgColor;
+    for (auto& b : unitButtons)
+    {
+        b.setColour (juce::TextButton::buttonColourId, bgColour);
+        VxProps::setColour (b, VxProps::outlinecolor, juce::Colour (0xff909090));
+        b.getProperties().set (VxProps::fontsize, 0.6);
+    }
+}
+
+void SlicerUnitSelButton::buttonClicked (juce::Button*)
+{
+    const int on = firstOnButton();
+    if (on < 0)
+        return;
+    indexSlider.setValue ((double) on, juce::sendNotification);
+    curIndex = on;
+    if (auto* panel = findParentComponentOfClass<PluginMainPanel>())
+        panel->slicerSelButtonChanged();
+}
+
+void SlicerUnitSelButton::handleAsyncUpdate()
+{
+    // "Z_a" ranges over eight slots; only the first three have buttons.
+    showIndex (clampIndex (indexSlider.getValue()));
+}
+
+void SlicerUnitSelButton::resized()
+{
+    const float w = (float) getWidth();
+    const float third = w * 0.333333f;
+    const float cell = juce::jmax (third, 0.0f);
+    const float margin = 0.1f * cell;
+    const float bw = juce::jmax (cell - 2.0f * margin, 0.0f);
+    const float start = 0.5f * (w - 3.0f * third);
+    const int h = juce::jmax (getHeight() - 2, 0);
+    for (int j = 0; j < numButtons; ++j)
+        unitButtons[(size_t) j].setBounds (juce::roundToInt (start + (float) j * cell + margin), 1, juce::roundToInt (bw), h);
+}
