@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/base/AniWidgets.h"
+#include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxGuiBase.h"
 #include "gui/base/VxParamAttacher.h"
 #include "gui/laf/VxCLAF_TabButtons.h"
@@ -38,6 +39,8 @@ protected:
     /** The first button that is on, or -1. */
     int firstOnButton() const;
     void setButtonLookAndFeel (juce::LookAndFeel* laf);
+    /** A radio button of the row with its text, look and faces. */
+    void setUpButton (AniButton& b, const juce::String& text, juce::LookAndFeel* laf, const VxButtonFaces& faces);
 
     std::vector<AniButton*> buttons;
 };
