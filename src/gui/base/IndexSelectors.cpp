@@ -61,12 +61,18 @@ void VxIndexSelector::showIndex (int index)
         buttons[j]->setToggleState ((int) j == index, juce::dontSendNotification);
 }
 
-int VxIndexSelector::firstOnButton() const
+bool VxIndexSelector::storeFirstOnButton()
 {
     for (size_t j = 0; j < buttons.size(); ++j)
+    {
         if (buttons[j]->getToggleState())
-            return (int) j;
-    return -1;
+        {
+            indexSlider.setValue ((double) j, juce::sendNotification);
+            curIndex = (int) j;
+            return true;
+        }
+    }
+    return false;
 }
 
 void VxIndexSelector::setUpButton (AniButton& b, const juce::String& text, juce::LookAndFeel* laf, const VxButtonFaces& faces)
@@ -117,14 +123,7 @@ void CenterTabButton::setValue (int index, bool notify)
     showIndex (clampIndex (indexSlider.getValue()));
 }
 
-void CenterTabButton::buttonClicked (juce::Button*)
-{
-    const int on = firstOnButton();
-    if (on < 0)
-        return;
-    indexSlider.setValue ((double) on, juce::sendNotification);
-    curIndex = on;
-}
+void CenterTabButton::buttonClicked (juce::Button*) { storeFirstOnButton(); }
 
 void CenterTabButton::handleAsyncUpdate()
 {
@@ -206,11 +205,8 @@ void SlicerUnitSelButton::setNormPanelFlag()
 
 void SlicerUnitSelButton::buttonClicked (juce::Button*)
 {
-    const int on = firstOnButton();
-    if (on < 0)
+    if (! storeFirstOnButton())
         return;
-    indexSlider.setValue ((double) on, juce::sendNotification);
-    curIndex = on;
     if (auto* panel = findParentComponentOfClass<PluginMainPanel>())
         panel->slicerSelButtonChanged();
 }
