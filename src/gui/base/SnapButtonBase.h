@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gui/base/AniWidgets.h"
+
+/** One of the eight pattern buttons of a bank: a left click selects its pattern slot, a right
+    click opens "Copy", "Paste" and "Clear" for the slot bank x 8 + position, in the step-mode
+    or the grid-mode pattern store. */
+class SnapButtonBase : public AniButton
+{
+public:
+    enum MenuIds { copyId = 1, pasteId = 2, clearId = 3 };
+    static constexpr int patternsPerBank = 8;
+
+    SnapButtonBase (int slotIndex, bool isStepMode);
+    ~SnapButtonBase() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    /** What a menu result does to slot bank x 8 + position of the editor's processor. */
+    void applyMenuResult (int result, class Tromblet2AudioProcessorEditor& editor, int bank);
+
+    bool isMenuOpen() const noexcept { return menuOpen; }
+
+    const bool isStepMode;
+    const int slotIndex;
+
+private:
+    bool menuOpen = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SnapButtonBase)
+};
