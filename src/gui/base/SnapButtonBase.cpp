@@ -81,14 +81,18 @@ void SnapButtonBase::applyMenuResult (int result, Tromblet2AudioProcessorEditor&
             copySource = slot;
             break;
         case pasteId:
-            // The processor has no grid-store copy yet: a grid Paste does nothing.
-            if (isStepMode && slot >= 0 && copySource >= 0 && copySource != slot)
+            if (slot < 0 || copySource < 0 || copySource == slot)
+                break;
+            if (isStepMode)
                 processor.stepCopyPasteSnapshot (copySource, slot);
+            else
+                processor.copyPasteSnapshot (copySource, slot);
             break;
         case clearId:
-            // The grid store has nothing to clear.
             if (isStepMode)
                 processor.clearSTMPtrn (slot);
+            else
+                processor.clearPtrn();
             break;
         default:
             break;

@@ -103,6 +103,15 @@ TEST_F (SnapButton, CopyAndPasteAddressBankTimesEightPlusPosition)
     grid.applyMenuResult (SnapButtonBase::copyId, *editor, 3);
     EXPECT_EQ (processor->gridCopySrc, 29);
     EXPECT_EQ (processor->stepCopySrc, 11) << "each store has its own copy source";
+
+    // A grid Paste copies the grid pattern's note blocks into the addressed pattern.
+    auto blocks = processor->masterTree.getChildWithName ("gridtree").getChildWithName ("gridptrnmaintree");
+    ASSERT_TRUE (blocks.isValid());
+    auto source = blocks.getOrCreateChildWithName ("gridptrn30", nullptr);
+    source.setProperty ("Y_G_2", "15_0_16", nullptr);
+    SnapButtonBase gridTarget (2, false);
+    gridTarget.applyMenuResult (SnapButtonBase::pasteId, *editor, 0);
+    EXPECT_EQ (blocks.getChildWithName ("gridptrn3")["Y_G_2"].toString(), "15_0_16") << "bank 0 slot 2 receives grid pattern 29";
 }
 
 TEST_F (SnapButton, ARightPressOpensTheMenuWithoutSelectingAndTheButtonMayDieUnderIt)
