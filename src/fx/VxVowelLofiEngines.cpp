@@ -1,0 +1,42 @@
+#include "fx/VxVowelLofiEngines.h"
+
+namespace
+{
+/** One knob to the two tone amounts: the left half closes the low-pass, the right half
+    opens the high-pass. */
+std::pair<float, float> toneAmounts (float t) noexcept
+{
+    return { t >= 0.5f ? (t - 0.5f) * 2.0f : 0.0f, t <= 0.5f ? 2.0f * t : 1.0f };
+}
+} // namespace
+
+void VxLofiEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    lofi.prepare (spec);
+    prepareSliders();
+    reset();
+}
+
+void VxLofiEngine::reset()
+{
+    settleGate();
+    lofi.reset();
+}
+
+void VxLofiEngine::updateParams (Block&, int)
+{
+    const auto& r = readRecord();
+    const auto [high, low] = toneAmounts (vxfx::clip (r.knobs[3], 0.0f, 1.0f));
+    lofi.updateParams (modeFor (r.knobs[2]), vxfx::clip (r.knobs[1], 0.00001f, 1.0f),
+                       vxfx::clip (r.knobs[0], 0.00001f, 1.0f), quality, vxfx::clip (r.mix, 0.0f, 1.0f), high, low);
+}
+
+void VxLofiEngine::process (const Context& context)
+{
+    auto& block = context.getOutputBlock();
+    gateIn (block);
+    updateParams (modSigBlk, sampleCount (context));
+    lofi.process (context);
+    gateOut (block);
+}
