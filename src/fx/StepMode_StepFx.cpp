@@ -93,7 +93,8 @@ void MultiFxEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     freeHandOver();
     buildWanted.store (false);
 
-    const auto steps = (int) std::floor ((float) spec.sampleRate * (float) fadeSeconds);
+    // The single-precision 0.01 gives 479 steps at 48 kHz and 440 at 44.1 kHz.
+    const auto steps = (int) std::floor (spec.sampleRate * (double) (float) fadeSeconds);
     fxGain.reset (steps);
     fxGain.setTargetValue (1.0f);
     engine = std::make_unique<VxFxEngineBase> (unit, fxNone, masterData);
@@ -195,7 +196,11 @@ void MultiFxEngine::processPiece (const juce::dsp::ProcessContextReplacing<float
         {
             flag.store (false);
             if (! changeFxType())
+            {
+                // Silent until the engine is ready (c is already inaudible).
                 flag.store (true);
+                fxGain.setCurrentAndTargetValue (0.0f);
+            }
         }
     }
 
