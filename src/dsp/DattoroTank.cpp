@@ -1,5 +1,7 @@
 #include "dsp/DattoroTank.h"
 
+#include "dsp/VxCurves.h"
+
 #include <cmath>
 
 namespace
@@ -8,14 +10,7 @@ namespace
     constexpr double rateRampSeconds = 0.0005, depthRampSeconds = 0.005;
     constexpr float dampMinHz = 2000.0f, dampMaxHz = 14000.0f;
 
-    float padeExpF (float a) noexcept
-    {
-        const auto a2 = a * a, a3 = a2 * a, a4 = a2 * a2;
-        return (1680.0f + 840.0f * a + 180.0f * a2 + 20.0f * a3 + a4)
-             / (1680.0f - 840.0f * a + 180.0f * a2 - 20.0f * a3 + a4);
-    }
-
-    int rampSteps (double rate, double seconds) { return (int) std::floor (rate * seconds); }
+    int rampSteps (double rate, double seconds) { return vx::curves::rampSteps (seconds, rate); }
 }
 
 DattoroTank::DattoroTank()
@@ -149,7 +144,7 @@ void DattoroTank::setDecay (float x)
 
 void DattoroTank::setDamp (float x)
 {
-    damp.setTargetValue ((padeExpF (2.0794415f * (1.0f - x)) - 1.0f) * 0.14285715f);
+    damp.setTargetValue ((vx::curves::padeExp (2.0794415f * (1.0f - x)) - 1.0f) * 0.14285715f);
 }
 
 void DattoroTank::setModRateDep (float rateHz, float depth)

@@ -2,7 +2,7 @@
 
 #include "dsp/VxBlockOps.h"
 #include "dsp/VxDeltaSigma.h"
-#include "params/VxCurves.h"
+#include "dsp/VxCurves.h"
 #include <emmintrin.h>
 #include <cmath>
 #include <limits>

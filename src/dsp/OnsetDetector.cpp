@@ -299,7 +299,7 @@ void VxOnsetDetector2::process (const juce::dsp::AudioBlock<float>& block, const
     highPass.setup (rf, highPassHz);
     lowPass.setup (rf, lowPassHz);
     onsets.clear();
-    triggerState = 0;
+    trigger.state = 0;
     fastEnv.setTimes (fastRiseSamples, fastFallSamples, rate);
     slowEnv.setTimes (slowSamples, slowSamples, rate);
 
@@ -331,13 +331,9 @@ void VxOnsetDetector2::process (const juce::dsp::AudioBlock<float>& block, const
         const float slow = slowEnv.process (s);
         fastHistory[l % historySize] = fast;
 
-        const float difference = toDb (fast) - toDb (slow);
-        if (triggerState == 1)
-            triggerState = difference <= triggerOffDb ? 0 : 1;
-        else if (difference >= triggerOnDb)
-            triggerState = 1;
+        const float on = trigger.process (toDb (fast) - toDb (slow), triggerOffDb, triggerOnDb);
 
-        if (toDb (slow) >= minSlowDb && triggerState == 1 && armed)
+        if (toDb (slow) >= minSlowDb && on == 1.0f && armed)
         {
             const int p = std::max (l - onsetLead, 0);
             onsets.push_back (p);

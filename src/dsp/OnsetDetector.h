@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "dsp/VxSmoother.h"
+
 #include <utility>
 #include <vector>
 
@@ -106,7 +108,7 @@ private:
     VxOnsetOnePole lowPass;
     Follower fastEnv;
     Follower slowEnv;
-    int triggerState = 0;
+    VxThresh trigger;
     bool armed = true;
     int holdCounter = 0;
     std::vector<int> onsets;

@@ -1,5 +1,7 @@
 #include "dsp/Scurve.h"
 
+#include "dsp/VxCurves.h"
+
 #include <cmath>
 
 namespace
@@ -9,9 +11,6 @@ namespace
     {
         return 3.0f * std::pow (x, a) - 2.0f * std::pow (x, b);
     }
-
-    constexpr double ln256 = 5.545177444479562;
-    constexpr double inv255 = 0.00392156862745098;
 }
 
 Scurve::Scurve()
@@ -22,7 +21,7 @@ Scurve::Scurve()
     quartCurve.initialise ([] (float x) { return x * x * x * x; }, 0.0f, 1.0f, n);
     softSCurve.initialise ([] (float x) { return sShape (x, 1.6f, 2.4f); }, 0.0f, 1.0f, n);
     hardSCurve.initialise ([] (float x) { return sShape (x, 3.2f, 4.8f); }, 0.0f, 1.0f, n);
-    expCurve.initialise ([] (float x) { return (float) ((std::exp (ln256 * (double) x) - 1.0) * inv255); },
+    expCurve.initialise ([] (float x) { return (float) vx::curves::normalisedPower ((double) x, vx::curves::ln256, vx::curves::oneOver255); },
                          0.0f, 1.0f, n);
     sCurveDouble.initialise ([] (double x) { return 3.0 * std::pow (x, 2.3) - 2.0 * std::pow (x, 3.3); },
                              0.0, 1.0, n);

@@ -1,5 +1,7 @@
 #include "dsp/VxChorus.h"
 
+#include "dsp/VxCurves.h"
+
 #include <cmath>
 
 namespace
@@ -33,7 +35,7 @@ namespace
     constexpr double flangerStereoRampSeconds = 0.0001;
     constexpr double ln800 = 6.684611727667927;
 
-    int steps (double rate, double seconds) { return (int) std::floor (rate * seconds); }
+    int steps (double rate, double seconds) { return vx::curves::rampSteps (seconds, rate); }
 
     float hpCutoff (float x) { return (float) std::exp (3.912023005428146 * (double) x + 2.995732273553991); }
 
@@ -275,7 +277,7 @@ void VxFlanger::process (const juce::dsp::ProcessContextReplacing<float>& contex
     const auto numChannels = (int) wet.getNumChannels();
     const auto n = (int) wet.getNumSamples();
 
-    const auto& shape = lfoShapes.at ((size_t) waveIndex);
+    const auto& shape = lfoShapes[(size_t) juce::jlimit (0, (int) lfoShapes.size() - 1, waveIndex)];
     mixer.pushDrySamples (wet);
 
     juce::dsp::AudioBlock<float> lfoBlock (lfoBuffer);

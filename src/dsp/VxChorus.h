@@ -93,7 +93,9 @@ public:
     void setMix (float x);
     void setCentreDelay (float ms);
     /** 0 raised cosine, 1 squared triangle; anything else throws when processing. */
-    void setWaveIndex (int i) { waveIndex = i; }
+    /** 0 or 1; other values are clamped so the shape lookup can never fail on the audio thread. */
+    void setWaveIndex (int i) { waveIndex = juce::jlimit (0, 1, i); }
+    int getWaveIndex() const noexcept { return waveIndex; }
     /** 0..1 -> stereo offset x^2 cycles, taken over at the next update. */
     void setStereo (float x);
     void setHpFreq (float x);

@@ -2,7 +2,7 @@
 
 #include "dsp/VxBlockOps.h"
 #include "dsp/VxShaperSimd.h"
-#include "params/VxCurves.h"
+#include "dsp/VxCurves.h"
 #include <cmath>
 
 namespace
@@ -36,7 +36,7 @@ void VxCompressor::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = juce::jmax ((float) spec.sampleRate, minSampleRate);
     scratch = juce::dsp::AudioBlock<float> (scratchMemory, 2, (size_t) spec.maximumBlockSize, 16);
 
-    rampSteps = (int) std::floor (rampSeconds * sampleRate);
+    rampSteps = vx::curves::rampSteps (rampSeconds, sampleRate);
     for (auto* ramp : { &threshold, &attack, &release, &ratio })
         ramp->reset (rampSteps);
 

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "dsp/VxDryWetMixer.h"
-#include "model/CompMeter.h"
+#include "dsp/CompMeter.h"
 
 /** Feed-forward peak compressor: one stereo-linked detector (the larger magnitude of the
     two channels), instant-attack envelope with its own release, hard knee, and separate

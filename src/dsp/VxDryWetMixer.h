@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_dsp/juce_dsp.h>
+
+#include "dsp/VxCurves.h"
 #include <cmath>
 
 /** Dry/wet mixer whose dry samples live in memory the owner hands over (setDryBlock),
@@ -210,7 +212,7 @@ private:
     static SampleType pow15 (SampleType x) noexcept { return x * std::sqrt (x); }
     static SampleType pow075 (SampleType x) noexcept { return std::sqrt (x) * std::sqrt (std::sqrt (x)); }
 
-    int rampSteps() const noexcept { return (int) std::floor (smoothSeconds * sampleRate); }
+    int rampSteps() const noexcept { return vx::curves::rampSteps (smoothSeconds, sampleRate); }
 
     size_t wholeLatency() const noexcept { return (size_t) latency; }
 

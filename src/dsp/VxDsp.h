@@ -12,6 +12,7 @@
 
 // Control-rate pieces, onset detection, panner, morph filter and waveshapers.
 #include "dsp/BiPhasor.h"
+#include "dsp/ModWaveformGenerator.h"
 #include "dsp/OnsetDetector.h"
 #include "dsp/Scurve.h"
 #include "dsp/SinDrive.h"
@@ -19,10 +20,23 @@
 #include "dsp/VxMorphSvf.h"
 #include "dsp/VxPanner.h"
 #include "dsp/VxPhasor.h"
+#include "dsp/VxSlide.h"
+#include "dsp/VxSmoother.h"
 #include "dsp/VxSimdPhasor.h"
 #include "dsp/VxStereoPhasor.h"
 #include "dsp/VxSwinger.h"
 #include "dsp/VxWavefolder.h"
+
+// Filters, resonators and modulators of the switchable step effects and the grid voice.
+#include "dsp/HilbertEngine.h"
+#include "dsp/VxDualComb.h"
+#include "dsp/VxFreqShifter.h"
+#include "dsp/VxLadderFilter.h"
+#include "dsp/VxPluckResonator.h"
+#include "dsp/VxPulseMod.h"
+#include "dsp/VxRingMod.h"
+#include "dsp/VxTrePan.h"
+#include "dsp/VxVowelFilter.h"
 
 // Reverb, modulated delays, ducking and reverse playback of the send buses.
 #include "dsp/DattoroDiffuser.h"

@@ -1,5 +1,7 @@
 #include "dsp/VxEq.h"
 
+#include "dsp/VxCurves.h"
+
 #include <cmath>
 
 using Coeffs = juce::dsp::IIR::ArrayCoefficients<float>;
@@ -25,7 +27,7 @@ namespace vx::eq
 
 namespace
 {
-    int rampStepsFor (double rate) noexcept { return (int) std::floor (vx::eq::rampSeconds * rate); }
+    int rampStepsFor (double rate) noexcept { return vx::curves::rampSteps (vx::eq::rampSeconds, rate); }
 
     /** Sets a new target (jumping while there are no steps); true when the ramp runs. */
     bool setTarget (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp, float value) noexcept

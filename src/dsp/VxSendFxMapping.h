@@ -1,24 +1,13 @@
 #pragma once
 
+#include "dsp/VxCurves.h"
+
 #include <cmath>
 
 /** Mappings from the send buses' normalised settings to what the processing uses. The
     parameter value texts call the same functions, so a host shows what the user hears. */
 namespace VxSendFxMapping
 {
-    /** [4/4] Pade form of e^a, the rational exponential the control curves use. */
-    inline double padeExp (double a) noexcept
-    {
-        const auto a2 = a * a, a3 = a2 * a, a4 = a2 * a2;
-        return (1680.0 + 840.0 * a + 180.0 * a2 + 20.0 * a3 + a4)
-             / (1680.0 - 840.0 * a + 180.0 * a2 - 20.0 * a3 + a4);
-    }
-
-    constexpr double ln20 = 2.995732273553991;
-
-    /** (20^x - 1) / 19 through the Pade exponential; 0.99896 at x = 1. */
-    inline double expCurve20 (double x) noexcept { return (padeExp (x * ln20) - 1.0) / 19.0; }
-
     template <typename T>
     inline T clampTo (T v, T lo, T hi) noexcept { return v < lo ? lo : (hi < v ? hi : v); }
 
@@ -48,7 +37,7 @@ namespace VxSendFxMapping
     }
 
     /** Free delay time in seconds: 30.13 ms .. 1 s. */
-    inline double delayFreeTimeSeconds (double x) noexcept { return padeExp (3.5065579196717236 * (x - 1.0)); }
+    inline double delayFreeTimeSeconds (double x) noexcept { return vx::curves::padeExp (3.5065579196717236 * (x - 1.0)); }
 
     constexpr float minDelaySeconds = 0.03f;
 
@@ -63,7 +52,7 @@ namespace VxSendFxMapping
     /** Delay-time modulation rate: 0.05 Hz .. 20 Hz. */
     inline double delayModRateHz (double x) noexcept
     {
-        return 0.05 + 19.95 * (std::exp (5.703782474656201 * x) - 1.0) / 299.0;
+        return 0.05 + 19.95 * vx::curves::normalisedPower (x, vx::curves::ln300, vx::curves::oneOver299);
     }
 
     /** Loop feedback gain: 0 .. 1.2, never exactly 0. */
@@ -96,13 +85,13 @@ namespace VxSendFxMapping
     /** Chorus and tank modulation rate: 0.05 Hz .. 5 Hz. */
     inline double reverbModRateHz (double x) noexcept
     {
-        return 0.05 + 4.95 * (std::exp (5.703782474656201 * clampTo (x, 0.0, 1.0)) - 1.0) / 299.0;
+        return 0.05 + 4.95 * vx::curves::normalisedPower (clampTo (x, 0.0, 1.0), vx::curves::ln300, vx::curves::oneOver299);
     }
 
     /** Pre-delay in seconds: 0 .. 0.5 s along (20^x - 1) / 19. */
     inline float preDelaySeconds (float x) noexcept
     {
-        return static_cast<float> (expCurve20 (static_cast<double> (x))) * 0.5f;
+        return static_cast<float> (vx::curves::pow20Curve (static_cast<double> (x))) * 0.5f;
     }
 
     /** Return gain in dB: -12 .. +12. */
@@ -112,7 +101,7 @@ namespace VxSendFxMapping
     /** Ducking release in ms: 20.1 .. 1500. */
     inline double duckReleaseMs (float x) noexcept
     {
-        const auto curve = static_cast<float> ((std::exp (4.8202815656 * static_cast<double> (x)) - 1.0) / 123.0);
+        const auto curve = static_cast<float> (vx::curves::normalisedPower (static_cast<double> (x), vx::curves::ln124, vx::curves::oneOver123));
         return static_cast<double> (20.1f + 1479.9f * curve);
     }
 }

@@ -1,4 +1,6 @@
 #include "dsp/VxSimdPhasor.h"
+
+#include "dsp/VxCurves.h"
 #include "dsp/BiPhasor.h"
 
 #include <cmath>
@@ -16,7 +18,7 @@ void VxSimdPhasor::prepare (const juce::dsp::ProcessSpec& spec) noexcept
     sampleRate = rate > minSampleRate && std::isfinite (rate) ? rate : minSampleRate;
     invSampleRate = 1.0f / sampleRate;
     samplesPerBeat = sampleRate * 60.0f / bpm;
-    phaseInc.reset ((int) std::floor ((double) sampleRate * incrementRampSeconds));
+    phaseInc.reset (vx::curves::rampSteps (incrementRampSeconds, (double) sampleRate));
     phase = 0.0f;
     std::fill (std::begin (phaseIncVec), std::end (phaseIncVec), 0.0f);
 }

@@ -1,5 +1,7 @@
 #include "engine/StepMode_SamplerVoice.h"
 
+#include "dsp/VxCurves.h"
+
 #include "model/MasterData.h"
 #include <cmath>
 
@@ -83,7 +85,7 @@ void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
     tmpBuf.setSize (2, (int) s.maximumBlockSize, false, true, false);
     tmpBuf.clear();
 
-    const auto len = [this] (double secs) { return (int) std::floor (secs * sampleRate); };
+    const auto len = [this] (double secs) { return vx::curves::rampSteps (secs, sampleRate); };
     levelSmth.reset (len (0.02));
     sendDlyGain.reset (len (0.02));
     sendRvbGain.reset (len (0.02));

@@ -91,7 +91,7 @@ void VxDlEngineBase::updateDelayTime (const StepFxSlotData& r, int n) noexcept
         d = vxfx::syncedSeconds (r.knobs[0], masterData.hostBpmRecip);
     }
     else
-        d = vxfx::padeExp ((vxfx::clip (r.knobs[0], 0.0f, 1.0f) - 1.0f) * 3.5065579196717236f);
+        d = vx::curves::padeExp ((vxfx::clip (r.knobs[0], 0.0f, 1.0f) - 1.0f) * 3.5065579196717236f);
     d = d < minDelaySec ? minDelaySec : juce::jmin (d, maxDelaySec);
 
     float right = d;

@@ -5,6 +5,15 @@ namespace
 constexpr double gainRampSec = 0.01;
 constexpr double toneRampSec = 0.0004;
 
+/** The latency of the pulse modulator's oversampler, which the block does not expose: an
+    oversampler of the same kind reports it. */
+float pulseOversamplerLatency (size_t channels)
+{
+    juce::dsp::Oversampling<float> probe (juce::jmax ((size_t) 1, channels), 1,
+                                          juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false);
+    return probe.getLatencyInSamples();
+}
+
 float logCutoff (float lo, float hi, float v) noexcept
 {
     return juce::jmax (20.0f, std::exp (v * (std::log (hi) - std::log (lo)) + std::log (lo)));
@@ -48,21 +57,6 @@ void VxOversampledFxEngine::updateLevelAndMix (float level, float mix)
     gain.setGainLinear (vxfx::dbGain (vxfx::clip (level, 0.00000001f, 1.0f), 24.0f));
     const auto m = vxfx::clip (mix, 0.0f, 1.0f);
     mixer.setWetMixProportion (m * std::sqrt (m));
-}
-
-void VxOversampledFxEngine::delayDry (int n) noexcept
-{
-    const auto chans = juce::jmin ((int) dryCopyBlk.getNumChannels(), 2);
-    n = juce::jmin (n, (int) dryCopyBlk.getNumSamples());
-    for (int ch = 0; ch < chans; ++ch)
-    {
-        auto* d = dryCopyBlk.getChannelPointer ((size_t) ch);
-        for (int i = 0; i < n; ++i)
-        {
-            dryDelay.pushSample (ch, d[i]);
-            d[i] = dryDelay.popSample (ch, (float) latency);
-        }
-    }
 }
 
 void VxOversampledFxEngine::runFilter (VxTptOnePole<float>& f, Block& block) noexcept
@@ -133,4 +127,42 @@ void VxWavefolderEngine::update (int)
 void VxWavefolderEngine::process (const Context& context)
 {
     processWith (context, [this] (const Context& c) { folder.process (c); });
+}
+
+//==============================================================================
+VxPulseModEngine::VxPulseModEngine (int slotIndex, int kind, MasterData& data)
+    : VxOversampledFxEngine (slotIndex, kind, data)
+{
+}
+
+void VxPulseModEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    pulse.prepare (spec);
+    prepareCommon();
+    setLatency (pulseOversamplerLatency (spec.numChannels));
+    // Fixed band limits, below Nyquist at any rate.
+    highPass.setCutoffFrequency (highPassHz);
+    lowPass.setCutoffFrequency (juce::jmin (lowPassHz, 0.49f * (float) spec.sampleRate));
+    reset();
+}
+
+void VxPulseModEngine::reset()
+{
+    resetCommon();
+    pulse.reset();
+}
+
+void VxPulseModEngine::update (int)
+{
+    const auto& r = readRecord();
+    pulse.setPulseWidth (vxfx::clip (r.knobs[0], 0.000001f, 0.9999999f));
+    pulse.setDelay (vxfx::clip (r.knobs[1], 0.000001f, 0.9999999f));
+    pulse.setAmp (vxfx::clip (r.knobs[2], 0.000001f, 0.9999999f));
+    updateLevelAndMix (r.knobs[3], r.mix);
+}
+
+void VxPulseModEngine::process (const Context& context)
+{
+    processWith (context, [this] (const Context& c) { pulse.process (c); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/VxDryWetMixer.h"
+#include "dsp/VxPulseMod.h"
 #include "dsp/VxTptOnePole.h"
 #include "dsp/VxWavefolder.h"
 #include "fx/VxFxEngineBase.h"
@@ -29,8 +30,9 @@ protected:
     {
         auto& block = context.getOutputBlock();
         const int n = sampleCount (context);
-        gateIn (block);
-        delayDry (n);
+        copyToDry (block);
+        delayDry (dryDelay, (float) latency, n);
+        gateIn (block, 1, false);
         update (n);
         mixer.pushDrySamples (block);
         runBlock (context);
@@ -51,9 +53,6 @@ protected:
     VxDryWetMixer<float> mixer;
     VxFracDelayLine dryDelay;
     int latency = 0;
-
-private:
-    void delayDry (int n) noexcept;
 };
 
 /** Slot type 10: the wavefolder with output level and a one-knob tone. */
@@ -74,4 +73,21 @@ private:
     void update (int n) override;
     void applyLowPass();
     Ramp highAmount { 0.1f }, lowAmount { 0.99f };
+};
+
+/** Slot type 11: pulse-shaped amplitude modulation with output level and fixed band limits. */
+class VxPulseModEngine : public VxOversampledFxEngine
+{
+public:
+    VxPulseModEngine (int slotIndex, int fxId, MasterData& data);
+    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
+    void reset() override;
+    void process (const Context& context) override;
+    void updateParams (Block&, int n) { update (n); }
+
+    static constexpr float highPassHz = 100.0f, lowPassHz = 14000.0f;
+    VxPulseMod pulse;
+
+private:
+    void update (int n) override;
 };

@@ -13,7 +13,7 @@ VxFxEngineBase::~VxFxEngineBase() = default;
 
 void VxFxEngineBase::prepareSliders()
 {
-    const auto steps = (int) std::floor (spec.sampleRate * gateRampSec);
+    const auto steps = vx::curves::rampSteps (gateRampSec, spec.sampleRate);
     dryGain.reset (steps);
     wetGain.reset (steps);
 }
@@ -51,13 +51,36 @@ void VxFxEngineBase::setGainTarget (Ramp& r, float target) noexcept
         r.setTargetValue (target);
 }
 
-void VxFxEngineBase::gateIn (const Block& block, int lastOffsetMargin) noexcept
+void VxFxEngineBase::copyToDry (const Block& block) noexcept
+{
+    const auto numCh = juce::jmin (block.getNumChannels(), dryCopyBlk.getNumChannels());
+    const int copyN = juce::jmin ((int) block.getNumSamples(), (int) dryCopyBlk.getNumSamples());
+    for (size_t ch = 0; ch < numCh; ++ch)
+        juce::FloatVectorOperations::copy (dryCopyBlk.getChannelPointer (ch), block.getChannelPointer (ch), copyN);
+}
+
+void VxFxEngineBase::delayDry (VxFracDelayLine& line, float delay, int n) noexcept
+{
+    const auto chans = juce::jmin ((int) dryCopyBlk.getNumChannels(), line.getNumChannels());
+    n = juce::jmin (n, (int) dryCopyBlk.getNumSamples());
+    for (int ch = 0; ch < chans; ++ch)
+    {
+        auto* d = dryCopyBlk.getChannelPointer ((size_t) ch);
+        for (int i = 0; i < n; ++i)
+        {
+            line.pushSample (ch, d[i]);
+            d[i] = line.popSample (ch, delay);
+        }
+    }
+}
+
+void VxFxEngineBase::gateIn (const Block& block, int lastOffsetMargin, bool copyDry) noexcept
 {
     const int n = (int) block.getNumSamples();
     const auto numCh = juce::jmin (block.getNumChannels(), dryCopyBlk.getNumChannels());
     const int copyN = juce::jmin (n, (int) dryCopyBlk.getNumSamples());
-    for (size_t ch = 0; ch < numCh; ++ch)
-        juce::FloatVectorOperations::copy (dryCopyBlk.getChannelPointer (ch), block.getChannelPointer (ch), copyN);
+    if (copyDry)
+        copyToDry (block);
 
     setGainTarget (dryGain, blockGate.on ? 0.0f : 1.0f);
     setGainTarget (wetGain, blockGate.on ? 1.0f : 0.0f);

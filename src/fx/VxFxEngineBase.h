@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/VxCurves.h"
+#include "dsp/VxTptOnePole.h"
 #include "model/StepModeData.h"
 #include <juce_dsp/juce_dsp.h>
 
@@ -78,9 +80,14 @@ public:
 protected:
     /** The slot's record in the playing pattern, copied; a NaN value keeps the previous one. */
     const StepFxSlotData& readRecord() noexcept;
-    /** Step gate, steps 1 to 5: dry copy, then input x wetGain and dry copy x dryGain. The
-        change point is limited to n - 1 - lastOffsetMargin (at least 0). */
-    void gateIn (const Block& block, int lastOffsetMargin = 1) noexcept;
+    /** Step gate, steps 1 to 5: dry copy (unless the engine made its own), then input x
+        wetGain and dry copy x dryGain. The change point is limited to n - 1 - lastOffsetMargin
+        (at least 0). */
+    void gateIn (const Block& block, int lastOffsetMargin = 1, bool copyDry = true) noexcept;
+    /** Step gate, step 1: the input into the dry copy. */
+    void copyToDry (const Block& block) noexcept;
+    /** The dry copy run through a delay line, for engines whose effect path is late. */
+    void delayDry (VxFracDelayLine& line, float delay, int n) noexcept;
     /** Step gate, step 7: the gated dry copy is added back. */
     void gateOut (const Block& block) noexcept;
     void settleGate() noexcept;
@@ -122,17 +129,10 @@ public:
 
 namespace vxfx
 {
-/** e^x through its [4/4] Pade approximant. */
-inline float padeExp (float x) noexcept
-{
-    const auto p = (((x + 20.0f) * x + 180.0f) * x + 840.0f) * x + 1680.0f;
-    const auto q = (((x - 20.0f) * x + 180.0f) * x - 840.0f) * x + 1680.0f;
-    return p / q;
-}
 /** lo + (hi - lo) (20^x - 1) / 19, the engines' exponential time curve. */
 inline float expTime (float x, float lo, float hi) noexcept
 {
-    return lo + (hi - lo) * (padeExp (x * 2.995732273553991f) - 1.0f) / 19.0f;
+    return lo + (hi - lo) * vx::curves::pow20Curve (x);
 }
 /** Synced time lengths: seconds = m x 1 / bpm, 1/64 triplet to 1/1 (the knob's note captions). */
 inline constexpr std::array<float, 20> syncTimeMultipliers { 2.5000012f, 3.75f, 5.625f, 5.0000024f, 7.5f, 11.25f,

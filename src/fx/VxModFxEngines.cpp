@@ -48,7 +48,7 @@ void VxChorusEngine::process (const Context& context)
 float VxFlangerEngine::rateFor (float x) noexcept
 {
     x = vxfx::clip (x, 0.00001f, 1.0f);
-    return (float) ((std::exp (5.703782474656201 * x) - 1.0) * 0.0033444816053511705) * 19.95f + 0.05f;
+    return (float) vx::curves::normalisedPower (x, vx::curves::ln300, vx::curves::oneOver299) * 19.95f + 0.05f;
 }
 
 void VxFlangerEngine::prepare (const juce::dsp::ProcessSpec& newSpec)

@@ -40,3 +40,51 @@ void VxLofiEngine::process (const Context& context)
     lofi.process (context);
     gateOut (block);
 }
+
+//==============================================================================
+VxVowelEngine::VxVowelEngine (int slotIndex, int kind, MasterData& data) : VxFxEngineBase (slotIndex, kind, data)
+{
+    mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
+}
+
+void VxVowelEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    prepareSliders();
+    vowel.prepare (spec);
+    gain.prepare (spec);
+    mixer.prepare (spec);
+    gain.setRampDurationSeconds (gainRampSec);
+    vowel.setReso (fixedReso);
+    reset();
+}
+
+void VxVowelEngine::reset()
+{
+    settleGate();
+    vowel.reset();
+    gain.reset();
+    mixer.reset();
+}
+
+void VxVowelEngine::updateParams (Block&, int)
+{
+    const auto& r = readRecord();
+    vowel.setVowel (vowelFor (r.knobs[0]), voiceFor (r.knobs[1]));
+    vowel.setSmooth (vxfx::clip (r.knobs[2], 0.00001f, 1.0f));
+    gain.setGainLinear (vxfx::dbGain (vxfx::clip (r.knobs[3], 0.00001f, 1.0f), 20.0f));
+    mixer.setWetMixProportion (vxfx::clip (r.mix, 0.00001f, 1.0f));
+}
+
+void VxVowelEngine::process (const Context& context)
+{
+    auto& block = context.getOutputBlock();
+    gateIn (block);
+    updateParams (modSigBlk, sampleCount (context));
+    mixer.pushDrySamples (block);
+    vowel.process (context);
+    gain.process (context);
+    block.multiplyBy (outputBoost);
+    mixer.mixWetSamples (block);
+    gateOut (block);
+}

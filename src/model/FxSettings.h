@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CompMeter.h"
+#include "dsp/CompMeter.h"
 #include <cstdint>
 
 /** Master chain settings (three-band EQ, compressor, clipper). Held once for step mode

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CompMeter.h"
+#include "dsp/CompMeter.h"
 #include "model/MyParam.h"
 #include <juce_events/juce_events.h>
 #include <array>

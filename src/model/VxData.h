@@ -2,7 +2,7 @@
 
 // The shared data model: one header per class family.
 #include "model/ModelNames.h"
-#include "model/CompMeter.h"
+#include "dsp/CompMeter.h"
 #include "model/MyParam.h"
 #include "model/VxDataModelBase.h"
 #include "model/FxSettings.h"

@@ -1,5 +1,5 @@
 #include "params/Tromblet2_ParamProfile.h"
-#include "params/VxCurves.h"
+#include "dsp/VxCurves.h"
 #include "dsp/VxCompressor.h"
 #include "dsp/VxSendFxMapping.h"
 
@@ -126,8 +126,6 @@ namespace
 
     constexpr double eqFreqLog0 = 2.996232148595642;          // ln 20.01
     constexpr double eqFreqLogSpan = 6.9072579039373618;      // ln (20000.05 / 20.01)
-    constexpr double duckLogSpan = 4.8202815656050371;        // ln 124
-    constexpr double duckNorm = 0.008130081300813009;         // 1 / 123
     constexpr double compAttackTenthsBelow = 0.19815852682145715;  // attack below 100 ms
     constexpr float duckSecondsFrom = 0.662139356f;           // curve value of a 1 s release
 
@@ -307,7 +305,7 @@ namespace
         // duckRelease: the unit switch is taken on the curve value, not on the time
         [] (const Tromblet2_ParamProfile&, float v)
         {
-            const auto c = (float) ((std::exp (duckLogSpan * (double) v) - 1.0) * duckNorm);
+            const auto c = (float) vx::curves::normalisedPower ((double) v, vx::curves::ln124, vx::curves::oneOver123);
             const float t = 1.4799f * c + 0.0201f;
             if (c < duckSecondsFrom)
                 return juce::String (std::floor (10000.0f * t) * 0.1f) + "ms";

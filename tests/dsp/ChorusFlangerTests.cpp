@@ -117,7 +117,7 @@ TEST (VxChorus, StereoOffsetMakesEqualChannelsDiffer)
     EXPECT_GT (diff / 22050.0, 0.05);
 }
 
-TEST (VxFlanger, FullFeedbackStaysBoundedAndShapesAreRangeTested)
+TEST (VxFlanger, FullFeedbackStaysBoundedAndShapeIndexIsClamped)
 {
     VxFlanger f;
     f.setWaveIndex (0);
@@ -135,9 +135,16 @@ TEST (VxFlanger, FullFeedbackStaysBoundedAndShapesAreRangeTested)
         ASSERT_LT (std::abs (l[i]), 4.0f);
     }
 
-    f.setWaveIndex (2);
-    std::vector<float> a (16, 0.0f), b (16, 0.0f);
-    EXPECT_THROW (runStereo (f, a, b), std::out_of_range);
+    // A shape index from a setting outside 0..1 is clamped: the audio thread never throws,
+    // and the flanger plays the nearest shape.
+    for (int index : { 2, -3, 1000 })
+    {
+        f.setWaveIndex (index);
+        EXPECT_EQ (f.getWaveIndex(), index < 0 ? 0 : 1);
+        std::vector<float> a (16, 0.25f), b (16, 0.25f);
+        EXPECT_NO_THROW (runStereo (f, a, b));
+        EXPECT_TRUE (std::isfinite (a.back()));
+    }
 }
 
 TEST (VxFlanger, StereoSettingWaitsForTheNextUpdate)

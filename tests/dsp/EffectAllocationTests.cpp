@@ -75,3 +75,30 @@ TEST (EffectAllocation, UpdateProcessAndResetAllocateNothing)
     EXPECT_EQ (allocationCount.load(), 0);
     EXPECT_TRUE (effecttest::allFinite (buffer));
 }
+
+#include "dsp/StepEffectBlockSupport.h"
+
+// The step-effect and grid-voice blocks: settings, processing (blocks of varying length) and
+// reset allocate nothing once prepared.
+TEST (EffectAllocation, StepEffectBlocksAllocateNothing)
+{
+    for (const auto& e : stepeffects::all())
+    {
+        auto p = e.make();
+        p->prepare ({ 48000.0, 512, 2 });
+        auto buffer = effecttest::makeSignal (effecttest::Signal::noise, 512 * 8, 48000.0);
+        juce::dsp::AudioBlock<float> all (buffer);
+
+        allocationCount = 0;
+        countAllocations = true;
+        for (int b = 0; b < 8; ++b)
+        {
+            e.settings (*p);
+            auto sub = all.getSubBlock ((size_t) b * 512, (size_t) (b % 2 == 0 ? 512 : 301));
+            p->process (juce::dsp::ProcessContextReplacing<float> (sub));
+        }
+        p->reset();
+        countAllocations = false;
+        EXPECT_EQ (allocationCount.load(), 0) << e.name;
+    }
+}

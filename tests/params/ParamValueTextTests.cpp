@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "params/Tromblet2_ParamProfile.h"
-#include "params/VxCurves.h"
 
 #include <cmath>
 
@@ -150,14 +149,3 @@ TEST_F (ParamValueTextTest, ModulationRateOfTwentyIsPaddedToFiveCharacters)
     EXPECT_EQ (textOf ("F_C_m", 1.0f), "20   Hz");
 }
 
-TEST (VxCurves, PadeCurveMatchesThePowerCurveClosely)
-{
-    EXPECT_DOUBLE_EQ (vx::curves::pow20Curve (0.0), 0.0);
-    EXPECT_NEAR (vx::curves::pow20Curve (1.0), 0.99896, 1.0e-5);
-    EXPECT_NEAR (vx::curves::pow20Curve (1.0f), 0.99896f, 1.0e-5f);
-
-    for (double x = 0.0; x <= 1.0; x += 0.05)
-        EXPECT_NEAR (vx::curves::pow20Curve (x), (std::pow (20.0, x) - 1.0) / 19.0, 1.2e-3) << x;
-
-    EXPECT_DOUBLE_EQ (vx::curves::padeExp (0.7), juce::dsp::FastMathApproximations::exp (0.7));
-}

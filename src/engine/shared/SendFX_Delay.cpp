@@ -1,5 +1,7 @@
 #include "engine/shared/SendFX_Delay.h"
 
+#include "dsp/VxCurves.h"
+
 #include "dsp/VxSendFxMapping.h"
 #include "model/MasterData.h"
 
@@ -16,7 +18,7 @@ namespace
     constexpr int lineGuard = 16;
     constexpr double glideSettledMs = 1.0e-6;
 
-    int steps (double rate, double seconds) { return (int) std::floor (rate * seconds); }
+    int steps (double rate, double seconds) { return vx::curves::rampSteps (seconds, rate); }
 }
 
 SendFX_Delay::SendFX_Delay (MasterData& d, bool isStepMode)

@@ -1,5 +1,7 @@
 #include "engine/shared/SendFX_Reverb.h"
 
+#include "dsp/VxCurves.h"
+
 #include "dsp/VxSendFxMapping.h"
 #include "model/MasterData.h"
 
@@ -8,7 +10,7 @@
 namespace
 {
     float clampSetting (float x) { return VxSendFxMapping::reverbSetting (x); }
-    int steps (double rate, double seconds) { return (int) std::floor (rate * seconds); }
+    int steps (double rate, double seconds) { return vx::curves::rampSteps (seconds, rate); }
 }
 
 SendFX_Reverb::SendFX_Reverb (MasterData& d, bool isStepMode)

@@ -1,17 +1,15 @@
 #include "engine/shared/VxSharedData.h"
 
+#include "dsp/VxCurves.h"
+
 #include <cmath>
 #include <functional>
 
 namespace
 {
-    constexpr double ln300 = 5.703782474656201;
-    constexpr double inv299 = 0.0033444816053511705;
-    constexpr double ln600 = 6.396929655216146;
-    constexpr double inv599 = 0.001669449081803005;
-    constexpr double ln6 = 1.791759469228055;
-    constexpr double ln20 = 2.995732273553991;
-    constexpr double inv19 = 0.05263157894736842;
+    using namespace vx::curves;
+    constexpr double inv299 = oneOver299;
+    constexpr double inv599 = oneOver599;
     constexpr double ln1100 = 7.0030654587864625;
     constexpr float fallScale = 1.0260439f;   // 1 / (1 - 2^-5.3)
     constexpr float riseScale = 0.026043955f; // 1 / (2^5.3 - 1)
@@ -21,19 +19,12 @@ namespace
     /** (base^x - 1) / (base - 1) in double, handed back as float. */
     float normalisedPower (float x, double lnBase, double invBaseMinusOne) noexcept
     {
-        return (float) ((std::exp ((double) x * lnBase) - 1.0) * invBaseMinusOne);
-    }
-
-    /** [4/4] rational approximation of e^z, in double. */
-    double padeExp (double z) noexcept
-    {
-        return (1680.0 + z * (840.0 + z * (180.0 + z * (20.0 + z))))
-             / (1680.0 + z * (-840.0 + z * (180.0 + z * (-20.0 + z))));
+        return (float) vx::curves::normalisedPower ((double) x, lnBase, invBaseMinusOne);
     }
 
     float logScaledLin (float x) noexcept
     {
-        return (float) ((padeExp ((double) x * ln20) - 1.0) * inv19);
+        return (float) pow20Curve ((double) x);
     }
 
     float levelCurve (float x, float floor, float upperSlope) noexcept
