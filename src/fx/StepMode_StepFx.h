@@ -36,8 +36,10 @@ public:
 
     VxFxEngineBase& getEngine() noexcept { return *engine; }
     float getGain() const noexcept { return fxGain.getCurrentValue(); }
+    /** Off the audio thread, before prepare: the host's scratch blocks for this slot's engines. */
     void setScratch (juce::dsp::AudioBlock<float> a, juce::dsp::AudioBlock<float> b, juce::dsp::AudioBlock<float> c)
     {
+        const juce::ScopedLock sl (builderLock);
         scratchA = a, scratchB = b, scratchC = c;
     }
 

@@ -32,11 +32,11 @@ void VxDualCombEngine::updateParams (Block&, int)
 
 void VxDualCombEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
-    gateIn (block);
-    updateParams (modSigBlk, sampleCount (context));
-    comb.process (context);
-    gateOut (block);
+    processGated (context, [&] (Block&)
+    {
+        updateParams (modSigBlk, sampleCount (context));
+        comb.process (context);
+    });
 }
 
 //==============================================================================
@@ -101,9 +101,9 @@ void VxTrePanEngine::updateParams (Block&, int)
 
 void VxTrePanEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
-    gateIn (block);
-    updateParams (modSigBlk, sampleCount (context));
-    trePan.process (context);
-    gateOut (block);
+    processGated (context, [&] (Block&)
+    {
+        updateParams (modSigBlk, sampleCount (context));
+        trePan.process (context);
+    });
 }

@@ -206,12 +206,11 @@ void VxSmpDlEngine::reset()
 
 void VxSmpDlEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
-    const int n = (int) block.getNumSamples();
-    gateIn (block);
-    updateParams (readRecord(), n);
-    pingPong = rec.switches[1];
-    mixer.pushDrySamples (block);
-    processDelay (context);
-    gateOut (block);
+    processGated (context, [&] (Block& block)
+    {
+        updateParams (readRecord(), (int) block.getNumSamples());
+        pingPong = rec.switches[1];
+        mixer.pushDrySamples (block);
+        processDelay (context);
+    });
 }

@@ -84,6 +84,16 @@ protected:
         wetGain and dry copy x dryGain. The change point is limited to n - 1 - lastOffsetMargin
         (at least 0). */
     void gateIn (const Block& block, int lastOffsetMargin = 1, bool copyDry = true) noexcept;
+    /** The step gate around an effect: steps 1 to 5, then `effect (block)` (which reads its
+        settings and processes the block in place), then step 7. */
+    template <typename Effect>
+    void processGated (const Context& context, Effect&& effect, int lastOffsetMargin = 1)
+    {
+        auto& block = context.getOutputBlock();
+        gateIn (block, lastOffsetMargin);
+        effect (block);
+        gateOut (block);
+    }
     /** Step gate, step 1: the input into the dry copy. */
     void copyToDry (const Block& block) noexcept;
     /** The dry copy run through a delay line, for engines whose effect path is late. */

@@ -37,11 +37,11 @@ void VxChorusEngine::updateParams (int)
 
 void VxChorusEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
-    gateIn (block);
-    updateParams (sampleCount (context));
-    chorus.process (context);
-    gateOut (block);
+    processGated (context, [&] (Block&)
+    {
+        updateParams (sampleCount (context));
+        chorus.process (context);
+    });
 }
 
 //==============================================================================
@@ -78,9 +78,9 @@ void VxFlangerEngine::updateParams (int)
 
 void VxFlangerEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
-    gateIn (block);
-    updateParams (sampleCount (context));
-    flanger.process (context);
-    gateOut (block);
+    processGated (context, [&] (Block&)
+    {
+        updateParams (sampleCount (context));
+        flanger.process (context);
+    });
 }

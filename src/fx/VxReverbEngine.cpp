@@ -54,19 +54,19 @@ void VxReverbEngine::updateParams (Block&, int)
 
 void VxReverbEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
-    gateIn (block);
-    updateParams (modSigBlk, sampleCount (context));
-    mixer.pushDrySamples (block);
-    const int n = (int) block.getNumSamples();
-    for (size_t ch = 0; ch < juce::jmin (block.getNumChannels(), (size_t) 2); ++ch)
+    processGated (context, [&] (Block& block)
     {
-        highPass.processChannel (block.getChannelPointer (ch), n, (int) ch);
-        lowPass.processChannel (block.getChannelPointer (ch), n, (int) ch);
-    }
-    diffuser.process (context);
-    tank.process (context);
-    gain.process (context);
-    mixer.mixWetSamples (block);
-    gateOut (block);
+        updateParams (modSigBlk, sampleCount (context));
+        mixer.pushDrySamples (block);
+        const int n = (int) block.getNumSamples();
+        for (size_t ch = 0; ch < juce::jmin (block.getNumChannels(), (size_t) 2); ++ch)
+        {
+            highPass.processChannel (block.getChannelPointer (ch), n, (int) ch);
+            lowPass.processChannel (block.getChannelPointer (ch), n, (int) ch);
+        }
+        diffuser.process (context);
+        tank.process (context);
+        gain.process (context);
+        mixer.mixWetSamples (block);
+    });
 }

@@ -30,13 +30,13 @@ public:
     void setDryBlk (Block& blk) override { mixer.setDryBlock (blk); }
     void process (const Context& context) override
     {
-        auto& out = context.getOutputBlock();
-        gateIn (out);
-        updateParams (modSigBlk, sampleCount (context));
-        mixer.pushDrySamples (out);
-        block.process (context);
-        mixer.mixWetSamples (out);
-        gateOut (out);
+        processGated (context, [&] (Block& out)
+        {
+            updateParams (modSigBlk, sampleCount (context));
+            mixer.pushDrySamples (out);
+            block.process (context);
+            mixer.mixWetSamples (out);
+        });
     }
     virtual void updateParams (Block&, int) = 0;
 

@@ -61,14 +61,18 @@ void VxSvfEngine::processLoop (Block& block, int n) noexcept
 
 void VxSvfEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
     const int n = sampleCount (context);
     if (n <= 0)
         return;
-    gateIn (block, 0);
-    updateParams (modSigBlk, n);
-    mixer.pushDrySamples (block);
-    processLoop (block, n);
-    mixer.mixWetSamples (block);
-    gateOut (block);
+    // The change point may fall on the block's last sample.
+    processGated (
+        context,
+        [&] (Block& block)
+        {
+            updateParams (modSigBlk, n);
+            mixer.pushDrySamples (block);
+            processLoop (block, n);
+            mixer.mixWetSamples (block);
+        },
+        0);
 }

@@ -34,11 +34,11 @@ void VxLofiEngine::updateParams (Block&, int)
 
 void VxLofiEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
-    gateIn (block);
-    updateParams (modSigBlk, sampleCount (context));
-    lofi.process (context);
-    gateOut (block);
+    processGated (context, [&] (Block&)
+    {
+        updateParams (modSigBlk, sampleCount (context));
+        lofi.process (context);
+    });
 }
 
 //==============================================================================
@@ -78,13 +78,13 @@ void VxVowelEngine::updateParams (Block&, int)
 
 void VxVowelEngine::process (const Context& context)
 {
-    auto& block = context.getOutputBlock();
-    gateIn (block);
-    updateParams (modSigBlk, sampleCount (context));
-    mixer.pushDrySamples (block);
-    vowel.process (context);
-    gain.process (context);
-    block.multiplyBy (outputBoost);
-    mixer.mixWetSamples (block);
-    gateOut (block);
+    processGated (context, [&] (Block& block)
+    {
+        updateParams (modSigBlk, sampleCount (context));
+        mixer.pushDrySamples (block);
+        vowel.process (context);
+        gain.process (context);
+        block.multiplyBy (outputBoost);
+        mixer.mixWetSamples (block);
+    });
 }

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "dsp/EffectTestSupport.h"
+#include "engine/EngineTestSupport.h"
 #include "fx/VxFx.h"
-#include "model/MasterData.h"
-
-#include <gtest/gtest.h>
 
 namespace fxtest
 {
-struct FakeHost : MasterDataHost
-{
-    bool isSnapSwitchHeld() const noexcept override { return true; }
-    void startSnapSwitchTimer() override {}
-    float getHostParamValue (int) override { return 0.0f; }
-};
+using enginetest::FakeHost;
 
 constexpr int numTypes = 17;
 
