@@ -72,7 +72,8 @@ void VxLoopEngineBase::reset()
         auto& u = units[i];
         u.phasor.reset();
         u.phase.clear();
-        u.record.clear();
+        // Only the part a loop reads; a new capture clears what it needs.
+        clearRecord (u);
         u.toRecord = 0;
         u.writePos = 0;
         u.active = false;
