@@ -35,6 +35,8 @@ public:
     bool buildRequestedEngine();
 
     VxFxEngineBase& getEngine() noexcept { return *engine; }
+    /** A replaced engine waits here for buildRequestedEngine to destroy it. */
+    bool holdsReplacedEngine() const noexcept { return retired.load() != nullptr; }
     float getGain() const noexcept { return fxGain.getCurrentValue(); }
     /** Off the audio thread, before prepare: the host's scratch blocks for this slot's engines. */
     void setScratch (juce::dsp::AudioBlock<float> a, juce::dsp::AudioBlock<float> b, juce::dsp::AudioBlock<float> c)

@@ -39,6 +39,24 @@ TEST (StepFxSlot, FirstBlocksAfterPrepareStaySilentUntilTheEngineIsBuiltThenFade
     EXPECT_FLOAT_EQ (b.getSample (1, 479), 0.5f);
 }
 
+TEST (StepFxSlot, TheReplacedEngineIsDestroyedByTheBuilderNotByProcessing)
+{
+    SlotRig rig;
+    rig.switchTo (2);
+    EXPECT_FALSE (rig.slot().holdsReplacedEngine());
+    rig.setType (14);
+    auto b = constant (512);
+    for (int i = 0; i < 3; ++i)
+        rig.run (b, 0, 512); // fades out, then asks for the reverb
+    EXPECT_EQ (rig.engine().fxId, fxSmpDl);
+    EXPECT_TRUE (rig.slot().buildRequestedEngine());
+    rig.run (b, 0, 512);
+    EXPECT_EQ (rig.engine().fxId, fxReverb);
+    EXPECT_TRUE (rig.slot().holdsReplacedEngine()) << "processing leaves the old engine alive";
+    rig.slot().buildRequestedEngine();
+    EXPECT_FALSE (rig.slot().holdsReplacedEngine());
+}
+
 TEST (StepFxSlot, TypesOutsideTheTableKeepTheEngineButStillDipAndReturn)
 {
     for (int type : { 0, 18, -3, 1000 })
