@@ -41,6 +41,8 @@ public:
     float getStereoOffset() const noexcept { return lfo.stereoOffsetValue; }
     float getLowPassCutoff() const noexcept { return lowPass.getCutoffFrequency(); }
     float getHighPassCutoff() const noexcept { return highPass.getCutoffFrequency(); }
+    /** Transport start: the LFO restarts its cycle; the delay line keeps its signal. */
+    void resetLfo() noexcept { lfo.reset(); }
 
     static constexpr int delayCapacity = 5000;
     static constexpr float wetInputGain = 0.15f, wetDelayGain = 1.15f, outputGain = 1.3f;
@@ -101,6 +103,7 @@ public:
     float getFeedback() const noexcept { return feedback; }
     float getStereoOffset() const noexcept { return lfo.stereoOffsetValue; }
     float getLowPassCutoff() const noexcept { return lowPass.getCutoffFrequency(); }
+    void resetLfo() noexcept { lfo.reset(); }
 
     static constexpr float sweepMs = 5.5f;
     static constexpr float extraDelaySamples = 31.0f;

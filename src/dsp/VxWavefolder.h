@@ -23,6 +23,8 @@ public:
 
     /** The fold of one sample x with fold amount f: a triangle of period 4 in x f. */
     static float foldSample (float x, float f) noexcept;
+    /** The oversampler's latency in samples at the base rate; 0 before prepare. */
+    float getLatencyInSamples() const noexcept { return oversampler != nullptr ? oversampler->getLatencyInSamples() : 0.0f; }
 
     static constexpr float minSampleRate = 8000.0f;
     static constexpr float rampSeconds = 0.05f;
