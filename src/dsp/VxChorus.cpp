@@ -277,7 +277,7 @@ void VxFlanger::process (const juce::dsp::ProcessContextReplacing<float>& contex
     const auto numChannels = (int) wet.getNumChannels();
     const auto n = (int) wet.getNumSamples();
 
-    const auto& shape = lfoShapes.at ((size_t) waveIndex);
+    const auto& shape = lfoShapes[(size_t) juce::jlimit (0, (int) lfoShapes.size() - 1, waveIndex)];
     mixer.pushDrySamples (wet);
 
     juce::dsp::AudioBlock<float> lfoBlock (lfoBuffer);

@@ -42,7 +42,8 @@ public:
     void updateParams() noexcept;
     /** Message thread, once: binds the engines to the state tree "mastertree". */
     void setValueTreeToCashedVt (juce::ValueTree tree);
-    /** Audio thread: slot `slot` is about to be replaced; its voices stop at once. */
+    /** Message thread, under the slot lock (the audio thread is not inside the engine):
+        slot `slot` is about to be replaced; its voices stop at once. */
     void prepareLoadNewSample (int slot);
     void presetChanged() {}
     void processClock (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int numSamples);

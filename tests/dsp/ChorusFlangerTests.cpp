@@ -117,7 +117,7 @@ TEST (VxChorus, StereoOffsetMakesEqualChannelsDiffer)
     EXPECT_GT (diff / 22050.0, 0.05);
 }
 
-TEST (VxFlanger, FullFeedbackStaysBoundedAndShapesAreRangeTested)
+TEST (VxFlanger, FullFeedbackStaysBoundedAndAWaveBeyondTheTableIsTheLast)
 {
     VxFlanger f;
     f.setWaveIndex (0);
@@ -135,9 +135,21 @@ TEST (VxFlanger, FullFeedbackStaysBoundedAndShapesAreRangeTested)
         ASSERT_LT (std::abs (l[i]), 4.0f);
     }
 
-    f.setWaveIndex (2);
-    std::vector<float> a (16, 0.0f), b (16, 0.0f);
-    EXPECT_THROW (runStereo (f, a, b), std::out_of_range);
+    // No exception leaves the audio thread: wave 2 (beyond the two shapes) plays shape 1.
+    auto twin = [] (int wave)
+    {
+        VxFlanger g;
+        g.setWaveIndex (wave);
+        g.setMix (1.0f);
+        g.setDepth (1.0f);
+        g.setRate (0.5f);
+        g.prepare ({ 44100.0, maxBlock, 2 });
+        std::vector<float> a (4096, 0.5f), b (4096, -0.5f);
+        runStereo (g, a, b);
+        return a;
+    };
+    EXPECT_EQ (twin (2), twin (1));
+    EXPECT_NE (twin (1), twin (0));
 }
 
 TEST (VxFlanger, StereoSettingWaitsForTheNextUpdate)
