@@ -35,7 +35,7 @@ public:
     Tromblet2_MainEngine (MasterData&, SlotBlocks& slotBlocks);
     ~Tromblet2_MainEngine() override;
 
-    void prepare (const juce::dsp::ProcessSpec&);
+    void prepare (juce::dsp::ProcessSpec) override;
     void reset();
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
                        const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);

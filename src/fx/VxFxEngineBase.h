@@ -14,7 +14,7 @@ public:
     /** Length of the dry and wet gain ramps. */
     static constexpr double mixRampSeconds = 0.0005;
 
-    VxFxEngineBase (int slotIndex, int fxId, MasterData& data) : unit (slotIndex), fxId (fxId), masterData (data) {}
+    VxFxEngineBase (int slotIndex, int fxType, MasterData& data) : unit (slotIndex), fxId (fxType), masterData (data) {}
     ~VxFxEngineBase() override = default;
 
     void prepare (const juce::dsp::ProcessSpec& newSpec) override { spec = newSpec; }
