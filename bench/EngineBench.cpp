@@ -1,5 +1,6 @@
 #include "engine/Tromblet2_MainEngine.h"
 #include "model/MasterData.h"
+#include "FullStepChain.h"
 
 #include <benchmark/benchmark.h>
 #include <atomic>
@@ -61,38 +62,7 @@ struct EngineBenchRig
 
     EngineBenchRig()
     {
-        juce::Random rnd (1);
-        for (size_t k = 0; k < 8; ++k)
-        {
-            bufs[k].setSize (2, 5 * (int) rate);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < bufs[k].getNumSamples(); ++i)
-                    bufs[k].setSample (c, i, rnd.nextFloat() * 2.0f - 1.0f);
-            slots[k] = juce::dsp::AudioBlock<float> (bufs[k]);
-        }
-        auto& sd = md.stepModeData;
-        for (int p = 0; p < 32; ++p)
-        {
-            auto& u = sd.samplerData.units[0][(size_t) p];
-            u.mono = false;
-            u.sendDelayBase = 0.5f;
-            u.sendReverbBase = 0.5f;
-            u.filterDrive = 0.3f;
-            u.resonance = 0.4f;
-            u.cutoffBase = 0.7f;
-            u.lanes.E.on = true;
-            for (int s = 0; s < 16; ++s)
-            {
-                u.slices[(size_t) s] = { s % 3, s / 16.0f, (s + 1) / 16.0f, 0.0f, 1.0f };
-                u.stepOn[(size_t) s] = true;
-                u.lanes.E.stepValues[(size_t) s] = 3;
-                u.lanes.E.stepChoices[(size_t) s] = 1 + s % 3;
-            }
-            u.fx.tiltOn = u.fx.compOn = u.fx.lofiOn = u.fx.driveOn = true;
-        }
-        sd.masterFx.eqOn = sd.masterFx.compOn = sd.masterFx.clipOn = true;
-        md.masterVolume = 0.8f;
-
+        vxtest::setUpFullStepChain (md, bufs, slots, rate);
         engine = std::make_unique<Tromblet2_MainEngine> (md, slots);
         engine->prepare ({ rate, (juce::uint32) blockSize, 2 });
         engine->getStepEngine().setSliceSourceAudioData (slots);

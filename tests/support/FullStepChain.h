@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/MasterData.h"
+
+#include <array>
+
+namespace vxtest
+{
+/** Step mode with every stage at work: noise in all eight slots (fixed seed), every step of
+    every pattern on with rolls and four-voice poly, every unit effect, both sends and every
+    master stage switched on. The benchmark and the golden render play the same setup. */
+inline void setUpFullStepChain (MasterData& md, std::array<juce::AudioBuffer<float>, 8>& slotBuffers,
+                                SlotBlocks& slots, double sampleRate)
+{
+    juce::Random rnd (1);
+    for (size_t k = 0; k < 8; ++k)
+    {
+        slotBuffers[k].setSize (2, 5 * (int) sampleRate);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < slotBuffers[k].getNumSamples(); ++i)
+                slotBuffers[k].setSample (c, i, rnd.nextFloat() * 2.0f - 1.0f);
+        slots[k] = juce::dsp::AudioBlock<float> (slotBuffers[k]);
+    }
+    auto& sd = md.stepModeData;
+    for (int p = 0; p < 32; ++p)
+    {
+        auto& u = sd.samplerData.units[0][(size_t) p];
+        u.mono = false;
+        u.sendDelayBase = 0.5f;
+        u.sendReverbBase = 0.5f;
+        u.filterDrive = 0.3f;
+        u.resonance = 0.4f;
+        u.cutoffBase = 0.7f;
+        u.lanes.E.on = true;
+        for (int s = 0; s < 16; ++s)
+        {
+            u.slices[(size_t) s] = { s % 3, s / 16.0f, (s + 1) / 16.0f, 0.0f, 1.0f };
+            u.stepOn[(size_t) s] = true;
+            u.lanes.E.stepValues[(size_t) s] = 3;
+            u.lanes.E.stepChoices[(size_t) s] = 1 + s % 3;
+        }
+        u.fx.tiltOn = u.fx.compOn = u.fx.lofiOn = u.fx.driveOn = true;
+    }
+    sd.masterFx.eqOn = sd.masterFx.compOn = sd.masterFx.clipOn = true;
+    md.masterVolume = 0.8f;
+}
+} // namespace vxtest
