@@ -103,10 +103,9 @@ void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
 
     panner.setRule (juce::dsp::PannerRule::balanced);
     panner.prepare (s);
-    filter.prepare ({ s.sampleRate, s.maximumBlockSize, 2 });
-    filter.setCutoffFrequency ((float) (0.45 * sampleRate));
-    filter.setResonance (0.707f);
-    filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    filter.prepare (s.sampleRate);
+    filter.setCutoffAndResonance ((float) (0.45 * sampleRate), 0.707f);
+    filter.setType (VxTptSvf::Type::lowpass);
     const float fMax = (float) juce::jmin (0.49 * sampleRate, 22000.0);
     cutoffLut.initialise ([fMax] (float x) { return 20.0f * std::pow (fMax / 20.0f, x); }, 0.0f, 1.0f, 256);
 }
@@ -331,9 +330,9 @@ void StepMode_SamplerVoice::updateParams (int, int)
     }
     switch (rec.filterType)
     {
-        case 0: filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass); break;
-        case 1: filter.setType (juce::dsp::StateVariableTPTFilterType::bandpass); break;
-        case 2: filter.setType (juce::dsp::StateVariableTPTFilterType::highpass); break;
+        case 0: filter.setType (VxTptSvf::Type::lowpass); break;
+        case 1: filter.setType (VxTptSvf::Type::bandpass); break;
+        case 2: filter.setType (VxTptSvf::Type::highpass); break;
         default: break;
     }
 
@@ -498,13 +497,11 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         {
             cutoffCur = cutoffCur + 0.85f * (T - cutoffCur);
             T = juce::jlimit (0.00001f, 1.0f, cutoffCur);
-            filter.setCutoffFrequency (cutoffLut.processSample (T));
             const float r = juce::jmin (resoSmth.getNextValue(), 0.99999f);
-            filter.setResonance (1.0f / std::sqrt (2.0f * (1.0f - r)));
+            filter.setCutoffAndResonance (cutoffLut.processSample (T), 1.0f / std::sqrt (2.0f * (1.0f - r)));
             filterUpdCnt = filterUpdateInterval;
         }
-        left = filter.processSample (0, left);
-        right = filter.processSample (1, right);
+        filter.processFrame (left, right);
 
         float g = 1.0f;
         if (! rollOn && playPos > 0.8f * regionLen)

@@ -3,6 +3,7 @@
 #include "dsp/SinDrive.h"
 #include "dsp/Scurve.h"
 #include "dsp/VxPanner.h"
+#include "dsp/VxTptSvf.h"
 #include "engine/WaveTables.h"
 #include "engine/shared/VxSharedData.h"
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -140,7 +141,7 @@ private:
     float atkCoef = 0.0f, atkBase = 0.0f, decCoef = 0.0f, decBase = 0.0f;
     int holdCnt = 0;
     float envRatio = 0.5f;
-    juce::dsp::StateVariableTPTFilter<float> filter;
+    VxTptSvf filter;
     SinDrive drive;
     juce::Random random;
     MasterData& md;
