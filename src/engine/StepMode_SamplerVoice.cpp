@@ -78,6 +78,7 @@ void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
     spec = s;
     sampleRate = s.sampleRate;
     invSampleRate = (float) (1.0 / sampleRate);
+    atkSegment = decSegment = LastSegment {};   // their coefficients depend on the rate
     holdCnt = 0;
     envRatio = 0.5f;
     envLevel = 0.0f;
@@ -278,7 +279,8 @@ void StepMode_SamplerVoice::updateParams (int, int)
 
     // 2. Pitch.
     const float tune = ctrlTune >= 0.0f ? ctrlTune - 24.0f : juce::jlimit (-24.0f, 24.0f, finiteOr (rec.tuneBase, 0.0f));
-    const float ratio = std::pow (2.0f, (0.5f * unitClamp (rec.fineTune) + tune) * 0.08333333333f);
+    const float ratio = pitchCurve.get ((0.5f * unitClamp (rec.fineTune) + tune) * 0.08333333333f,
+                                        [] (float e) { return std::pow (2.0f, e); });
     if (! fresh)
         pitchSmth.setTargetValue (ratio);
 
@@ -341,8 +343,10 @@ void StepMode_SamplerVoice::updateParams (int, int)
     drive.reset (20.0f * d * std::sqrt (d) + 1.0f);
 
     // 6. Hold length.
-    const float h = ctrlHold >= 0.0f ? ctrlHold : juce::jlimit (1.0e-7f, 0.999999f, std::pow (unitClamp (rec.hold), 0.9f));
-    const double H = (std::exp (ln64 * h) - 1.0) / 63.0 * envSpan * sampleRate;
+    const auto exp64 = [] (float x) { return std::exp (ln64 * x); };
+    const float h = ctrlHold >= 0.0f ? ctrlHold
+                                     : juce::jlimit (1.0e-7f, 0.999999f, holdShape.get (unitClamp (rec.hold), [] (float x) { return std::pow (x, 0.9f); }));
+    const double H = (holdCurve.get (h, exp64) - 1.0) / 63.0 * envSpan * sampleRate;
 
     // 7. Envelope.
     if (envState != 0 || fresh)
@@ -350,10 +354,10 @@ void StepMode_SamplerVoice::updateParams (int, int)
         const float A = juce::jlimit (1.0e-7f, 0.999999f, finiteOr (rec.attack, 0.0f));
         const float D = juce::jlimit (1.0e-7f, 0.999999f, finiteOr (rec.decay, 0.5f));
         const float S = envSpan;
-        atkTime = (float) (((std::exp (ln64 * A) - 1.0) / 63.0 * (S - 0.006) + 0.006) * 0.5);
-        decTime = (float) ((std::exp (ln64 * D) - 1.0) / 63.0 * (S - 0.005) + 0.005);
-        segment (atkTime, sampleRate, envRatio, true, atkCoef, atkBase);
-        segment (decTime, sampleRate, envRatio, false, decCoef, decBase);
+        atkTime = (float) (((atkCurve.get (A, exp64) - 1.0) / 63.0 * (S - 0.006) + 0.006) * 0.5);
+        decTime = (float) ((decCurve.get (D, exp64) - 1.0) / 63.0 * (S - 0.005) + 0.005);
+        envelopeSegment (atkSegment, atkTime, true, atkCoef, atkBase);
+        envelopeSegment (decSegment, decTime, false, decCoef, decBase);
 
         if (envState == 1 && atkCoef <= 0.0f)
             envState = holdCnt < 1 ? (decCoef > 0.0f ? 2 : 5) : 3;
@@ -402,22 +406,35 @@ void StepMode_SamplerVoice::updateParams (int, int)
 
     // 10. Sends follow the unit volume.
     const float R = readCurve (curveUnitLevel, unitClamp (rec.unitVolume));
-    const auto send = [fresh, R] (Smoother& g, float ctrl, float base)
+    const auto send = [fresh, R] (Smoother& g, LastValue<float>& curve, float ctrl, float base)
     {
+        const auto pow11 = [] (float x) { return std::pow (x, 1.1f); };
         if (ctrl >= 0.0f)
         {
             if (fresh)
-                g.setCurrentAndTargetValue (std::pow (juce::jmax (R * ctrl, 0.0f), 1.1f));
+                g.setCurrentAndTargetValue (pow11 (juce::jmax (R * ctrl, 0.0f)));
         }
         else
         {
-            g.setTargetValue (std::pow (juce::jlimit (0.0f, 0.9999999f, finiteOr (base, 0.0f)) * R, 1.1f));
+            g.setTargetValue (curve.get (juce::jlimit (0.0f, 0.9999999f, finiteOr (base, 0.0f)) * R, pow11));
         }
     };
-    send (sendDlyGain, ctrlSendDly, rec.sendDelayBase);
-    send (sendRvbGain, ctrlSendRvb, rec.sendReverbBase);
+    send (sendDlyGain, sendDlyCurve, ctrlSendDly, rec.sendDelayBase);
+    send (sendRvbGain, sendRvbCurve, ctrlSendRvb, rec.sendReverbBase);
 
     isFresh = false;
+}
+
+void StepMode_SamplerVoice::envelopeSegment (LastSegment& last, float seconds, bool isAttack, float& coef, float& base) noexcept
+{
+    if (! (seconds == last.seconds && envRatio == last.ratio))
+    {
+        segment (seconds, sampleRate, envRatio, isAttack, last.coef, last.base);
+        last.seconds = seconds;
+        last.ratio = envRatio;
+    }
+    coef = last.coef;
+    base = last.base;
 }
 
 void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int startSample, int n)
