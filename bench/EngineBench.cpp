@@ -72,14 +72,7 @@ struct EngineBenchRig
 
     void block()
     {
-        juce::AudioPlayHead::PositionInfo info;
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        info.setBpm (120.0);
-        out.clear();
-        midi.clear();
-        engine->processBlock (out, midi, juce::Optional<juce::AudioPlayHead::PositionInfo> (info));
-        ppq += blockSize * 120.0 / (60.0 * rate);
+        vxtest::playBlock (*engine, out, midi, ppq, rate);
     }
 };
 } // namespace

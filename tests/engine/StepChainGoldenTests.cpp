@@ -30,16 +30,9 @@ struct GoldenRender
         double ppq = 0.0;
         for (int pos = 0; pos < frames; pos += blockSize)
         {
-            juce::AudioPlayHead::PositionInfo info;
-            info.setIsPlaying (true);
-            info.setPpqPosition (ppq);
-            info.setBpm (120.0);
-            out.clear();
-            midi.clear();
-            engine->processBlock (out, midi, juce::Optional<juce::AudioPlayHead::PositionInfo> (info));
+            vxtest::playBlock (*engine, out, midi, ppq, enginetest::sampleRate);
             for (int c = 0; c < 2; ++c)
                 all.copyFrom (c, pos, out, c, 0, juce::jmin (blockSize, frames - pos));
-            ppq += blockSize * 120.0 / (60.0 * enginetest::sampleRate);
         }
         return all;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Tromblet2_MainEngine.h"
 #include "model/MasterData.h"
 
 #include <array>
@@ -43,5 +44,20 @@ inline void setUpFullStepChain (MasterData& md, std::array<juce::AudioBuffer<flo
     }
     sd.masterFx.eqOn = sd.masterFx.compOn = sd.masterFx.clipOn = true;
     md.masterVolume = 0.8f;
+}
+
+/** One block of `out`'s length with the transport playing at 120 BPM from `ppq`, which then
+    moves on by the block. */
+inline void playBlock (Tromblet2_MainEngine& engine, juce::AudioBuffer<float>& out, juce::MidiBuffer& midi,
+                       double& ppq, double sampleRate)
+{
+    juce::AudioPlayHead::PositionInfo info;
+    info.setIsPlaying (true);
+    info.setPpqPosition (ppq);
+    info.setBpm (120.0);
+    out.clear();
+    midi.clear();
+    engine.processBlock (out, midi, juce::Optional<juce::AudioPlayHead::PositionInfo> (info));
+    ppq += out.getNumSamples() * 120.0 / (60.0 * sampleRate);
 }
 } // namespace vxtest
