@@ -478,16 +478,36 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
     float T = cutoffTarget;
     const auto& warp = *waveTbls;
 
+    // The per-sample state lives in locals for the loop and goes back to the members at its
+    // end: the output is written through float pointers, which could alias float members,
+    // so members would be stored and reloaded on every sample.
+    auto svf = filter;
+    auto pitch = pitchSmth, fade = fadeGain, level = levelSmth, roll = rollGain, reso = resoSmth;
+    float pos = playPos, ratio = pitchRatio, env = envLevel, cutCur = cutoffCur;
+    double posD = playPosD;
+    int state = envState, hold = holdCnt, updCnt = filterUpdCnt;
+    const float aCoef = atkCoef, aBase = atkBase, dCoef = decCoef, dBase = decBase;
+    const float norm = normScale, len = regionLen, rFactor = rollFactor;
+    const auto storeState = [&]
+    {
+        filter = svf;
+        pitchSmth = pitch; fadeGain = fade; levelSmth = level; rollGain = roll; resoSmth = reso;
+        playPos = pos; pitchRatio = ratio; envLevel = env; cutoffCur = cutCur;
+        playPosD = posD;
+        envState = state; holdCnt = hold; filterUpdCnt = updCnt;
+    };
+    bool stored = false;
+
     for (int k = 0; k < n; ++k)
     {
-        pitchRatio = pitchSmth.getNextValue();
-        float p = playPos + (float) regionStart;
+        ratio = pitch.getNextValue();
+        float p = pos + (float) regionStart;
         if (std::floor (p) < 0.0f)
             break;
         if (playFxShape != 0)
         {
-            const double x = juce::jlimit (0.0, 1.0, (double) playPos * (double) normScale);
-            p = (float) (warp.read (playFxShape, x) * regionLen + regionStart);
+            const double x = juce::jlimit (0.0, 1.0, (double) pos * (double) norm);
+            p = (float) (warp.read (playFxShape, x) * len + regionStart);
         }
         const int i = (int) std::floor (p);
         const float f = juce::jmax (p - (float) i, 0.0f);
@@ -510,98 +530,102 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         float left = s0[ia] * (1.0f - f) + s0[ib] * f;
         float right = s1[ia] * (1.0f - f) + s1[ib] * f;
 
-        if (--filterUpdCnt <= 0)
+        if (--updCnt <= 0)
         {
-            cutoffCur = cutoffCur + 0.85f * (T - cutoffCur);
-            T = juce::jlimit (0.00001f, 1.0f, cutoffCur);
-            const float r = juce::jmin (resoSmth.getNextValue(), 0.99999f);
-            filter.setCutoffAndResonance (cutoffLut.processSample (T), 1.0f / std::sqrt (2.0f * (1.0f - r)));
-            filterUpdCnt = filterUpdateInterval;
+            cutCur = cutCur + 0.85f * (T - cutCur);
+            T = juce::jlimit (0.00001f, 1.0f, cutCur);
+            const float r = juce::jmin (reso.getNextValue(), 0.99999f);
+            svf.setCutoffAndResonance (cutoffLut.processSample (T), 1.0f / std::sqrt (2.0f * (1.0f - r)));
+            updCnt = filterUpdateInterval;
         }
-        filter.processFrame (left, right);
+        svf.processFrame (left, right);
 
         float g = 1.0f;
-        if (! rollOn && playPos > 0.8f * regionLen)
-            g = readCurve (curveEndFade, juce::jlimit (1.0e-7f, 0.9999999f, playPos * normScale));
+        if (! rollOn && pos > 0.8f * len)
+            g = readCurve (curveEndFade, juce::jlimit (1.0e-7f, 0.9999999f, pos * norm));
         if (rollOn)
         {
             const float span = (float) juce::jmax (1, regionEnd - regionStart);
-            g = envState != 0 ? readCurve (curveRollWindow, juce::jlimit (1.0e-7f, 0.9999999f, playPos / span)) : 0.0f;
+            g = state != 0 ? readCurve (curveRollWindow, juce::jlimit (1.0e-7f, 0.9999999f, pos / span)) : 0.0f;
         }
 
-        switch (envState)
+        switch (state)
         {
             case 1:
-                envLevel = envLevel * atkCoef + atkBase;
-                if (envLevel < 1.0f)
-                    g *= envLevel;
+                env = env * aCoef + aBase;
+                if (env < 1.0f)
+                    g *= env;
                 else
                 {
-                    envLevel = 1.0f;
-                    envState = holdCnt >= 1 ? 3 : (decCoef > 0.0f ? 2 : 5);
+                    env = 1.0f;
+                    state = hold >= 1 ? 3 : (dCoef > 0.0f ? 2 : 5);
                 }
                 break;
             case 3:
-                g *= envLevel;
-                if (--holdCnt < 1)
-                    envState = 2;
+                g *= env;
+                if (--hold < 1)
+                    state = 2;
                 break;
             case 2:
-                envLevel = envLevel * decCoef + decBase;
-                if (envLevel > 0.00011f)
-                    g *= envLevel;
+                env = env * dCoef + dBase;
+                if (env > 0.00011f)
+                    g *= env;
                 else
                 {
-                    envState = 5;
-                    envLevel = 0.0f;
+                    state = 5;
+                    env = 0.0f;
                     g = 0.0f;
                 }
                 break;
             case 5:
-                envLevel = 0.0f;
+                env = 0.0f;
                 g = 0.0f;
-                envState = 0;
-                holdCnt = 0;
+                state = 0;
+                hold = 0;
                 break;
             default:
                 g = 0.0f;
                 break;
         }
         if (rollOn)
-            g *= rollGain.getNextValue();
+            g *= roll.getNextValue();
 
-        const float total = g * fadeGain.getNextValue() * levelSmth.getNextValue();
+        const float total = g * fade.getNextValue() * level.getNextValue();
         outL[k] += left * total;
         outR[k] += right * total;
 
-        playPos += pitchRatio;
-        playPosD += (double) pitchRatio;
+        pos += ratio;
+        posD += (double) ratio;
 
         bool ended = false;
         if (rollOn)
         {
-            if (playPos + (float) regionStart >= (float) regionEnd)
+            if (pos + (float) regionStart >= (float) regionEnd)
             {
-                playPos = 0.0f;
-                playPosD = 0.0;
-                rollGain.setTargetValue (rollFactor * rollGain.getTargetValue());
+                pos = 0.0f;
+                posD = 0.0;
+                roll.setTargetValue (rFactor * roll.getTargetValue());
                 if (--rollCount < 0)
                     ended = true;
             }
-            if (envState == 0)
+            if (state == 0)
                 ended = true;
         }
         else
         {
-            ended = ! (envState != 0 && (int) playPos + regionStart < regionEnd && (int) playPos >= 0
-                       && fadeGain.getCurrentValue() >= stopFadeFloor);
+            ended = ! (state != 0 && (int) pos + regionStart < regionEnd && (int) pos >= 0
+                       && fade.getCurrentValue() >= stopFadeFloor);
         }
         if (ended)
         {
+            storeState();
+            stored = true;
             endNote();
             break;
         }
     }
+    if (! stored)
+        storeState();
 
     // Pan, drive, output and sends.
     auto& lg = panner.leftGain;
