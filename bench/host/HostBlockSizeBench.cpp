@@ -84,8 +84,8 @@ static void BM_BundleBlockSize (benchmark::State& state)
 
     state.counters["realtime_x"] = benchmark::Counter ((double) blockSize / rate * (double) calls,
                                                        benchmark::Counter::kIsRate);
-    state.counters["us_per_call"] = benchmark::Counter ((double) calls * 1.0e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds of processor time per call (shown with an SI prefix: 3.8u is 3.8 microseconds).
+    state.counters["per_call"] = benchmark::Counter ((double) calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["sounds"] = peak > 0.0f ? 1.0 : 0.0;
 }
 BENCHMARK (BM_BundleBlockSize)->RangeMultiplier (2)->Range (16, 2048)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
