@@ -5,7 +5,7 @@
 // The tests' counting allocator (operator new and the C allocator): a steady-state block must
 // show no allocation here either.
 #include "support/CountingAllocator.h"
-#include "support/FullStepLoad.h"
+#include "support/FullStepChain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,17 +38,7 @@ struct EngineBenchRig
 
     EngineBenchRig()
     {
-        juce::Random rnd (1);
-        for (size_t k = 0; k < 8; ++k)
-        {
-            bufs[k].setSize (2, 5 * (int) rate);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < bufs[k].getNumSamples(); ++i)
-                    bufs[k].setSample (c, i, rnd.nextFloat() * 2.0f - 1.0f);
-            slots[k] = juce::dsp::AudioBlock<float> (bufs[k]);
-        }
-        vxtest::configureFullStepLoad (md);
-
+        vxtest::setUpFullStepChain (md, bufs, slots, rate);
         engine = std::make_unique<Tromblet2_MainEngine> (md, slots);
         engine->prepare ({ rate, (juce::uint32) blockSize, 2 });
         engine->getStepEngine().setSliceSourceAudioData (slots);
@@ -58,14 +48,7 @@ struct EngineBenchRig
 
     void block()
     {
-        juce::AudioPlayHead::PositionInfo info;
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        info.setBpm (120.0);
-        out.clear();
-        midi.clear();
-        engine->processBlock (out, midi, juce::Optional<juce::AudioPlayHead::PositionInfo> (info));
-        ppq += blockSize * 120.0 / (60.0 * rate);
+        vxtest::playBlock (*engine, out, midi, ppq, rate);
     }
 };
 } // namespace

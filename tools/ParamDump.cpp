@@ -3,8 +3,6 @@
 #include "plugin/PluginProcessor.h"
 #include <iostream>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 int main()
 {
     juce::ScopedJuceInitialiser_GUI juce;

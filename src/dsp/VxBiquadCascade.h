@@ -13,6 +13,7 @@ class VxBiquadCascade
 {
 public:
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    static constexpr size_t numStages = (size_t) NumStages;
 
     VxBiquadCascade()
     {
@@ -39,11 +40,11 @@ public:
         const auto n = block.getNumSamples();
         const auto numChannels = juce::jmin (block.getNumChannels(), states.size());
 
-        float c[NumStages][5];
-        for (int k = 0; k < NumStages; ++k)
+        float c[numStages][5];
+        for (size_t k = 0; k < numStages; ++k)
         {
             const auto* raw = coefficients[k]->getRawCoefficients();
-            for (int j = 0; j < 5; ++j)
+            for (size_t j = 0; j < 5; ++j)
                 c[k][j] = raw[j];
         }
 
@@ -56,18 +57,18 @@ public:
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
             auto& st = states[ch];
-            float s1[NumStages], s2[NumStages];
-            for (int k = 0; k < NumStages; ++k)
+            float s1[numStages], s2[numStages];
+            for (size_t k = 0; k < numStages; ++k)
             {
-                s1[k] = st[(size_t) (2 * k)];
-                s2[k] = st[(size_t) (2 * k + 1)];
+                s1[k] = st[2 * k];
+                s2[k] = st[2 * k + 1];
             }
 
             auto* x = block.getChannelPointer (ch);
             for (size_t i = 0; i < n; ++i)
             {
                 auto v = x[i];
-                for (int k = 0; k < NumStages; ++k)
+                for (size_t k = 0; k < numStages; ++k)
                 {
                     const auto y = v * c[k][0] + s1[k];
                     s1[k] = v * c[k][1] - y * c[k][3] + s2[k];
@@ -77,30 +78,30 @@ public:
                 x[i] = v;
             }
 
-            for (int k = 0; k < NumStages; ++k)
+            for (size_t k = 0; k < numStages; ++k)
             {
-                st[(size_t) (2 * k)] = snap (s1[k]);
-                st[(size_t) (2 * k + 1)] = snap (s2[k]);
+                st[2 * k] = snap (s1[k]);
+                st[2 * k + 1] = snap (s2[k]);
             }
         }
     }
 
-    std::array<Coefficients::Ptr, NumStages> coefficients;
+    std::array<Coefficients::Ptr, numStages> coefficients;
 
 private:
     /** Both channels in the two low lanes of one vector: the same arithmetic, half the steps. */
-    void processStereo (juce::dsp::AudioBlock<float>& block, const float (&c)[NumStages][5]) noexcept
+    void processStereo (juce::dsp::AudioBlock<float>& block, const float (&c)[numStages][5]) noexcept
     {
-        __m128 b0[NumStages], b1[NumStages], b2[NumStages], a1[NumStages], a2[NumStages], s1[NumStages], s2[NumStages];
-        for (int k = 0; k < NumStages; ++k)
+        __m128 b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages], s1[numStages], s2[numStages];
+        for (size_t k = 0; k < numStages; ++k)
         {
             b0[k] = _mm_set1_ps (c[k][0]);
             b1[k] = _mm_set1_ps (c[k][1]);
             b2[k] = _mm_set1_ps (c[k][2]);
             a1[k] = _mm_set1_ps (c[k][3]);
             a2[k] = _mm_set1_ps (c[k][4]);
-            s1[k] = _mm_setr_ps (states[0][(size_t) (2 * k)], states[1][(size_t) (2 * k)], 0.0f, 0.0f);
-            s2[k] = _mm_setr_ps (states[0][(size_t) (2 * k + 1)], states[1][(size_t) (2 * k + 1)], 0.0f, 0.0f);
+            s1[k] = _mm_setr_ps (states[0][2 * k], states[1][2 * k], 0.0f, 0.0f);
+            s2[k] = _mm_setr_ps (states[0][2 * k + 1], states[1][2 * k + 1], 0.0f, 0.0f);
         }
 
         auto* left = block.getChannelPointer (0);
@@ -110,7 +111,7 @@ private:
         for (size_t i = 0; i < n; ++i)
         {
             auto v = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
-            for (int k = 0; k < NumStages; ++k)
+            for (size_t k = 0; k < numStages; ++k)
             {
                 const auto y = _mm_add_ps (_mm_mul_ps (v, b0[k]), s1[k]);
                 s1[k] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (v, b1[k]), _mm_mul_ps (y, a1[k])), s2[k]);
@@ -122,19 +123,19 @@ private:
         }
 
         alignas (16) float t1[4], t2[4];
-        for (int k = 0; k < NumStages; ++k)
+        for (size_t k = 0; k < numStages; ++k)
         {
             _mm_store_ps (t1, s1[k]);
             _mm_store_ps (t2, s2[k]);
             for (size_t ch = 0; ch < 2; ++ch)
             {
-                states[ch][(size_t) (2 * k)] = snap (t1[ch]);
-                states[ch][(size_t) (2 * k + 1)] = snap (t2[ch]);
+                states[ch][2 * k] = snap (t1[ch]);
+                states[ch][2 * k + 1] = snap (t2[ch]);
             }
         }
     }
 
     static float snap (float v) noexcept { return (v < -1.0e-8f || v > 1.0e-8f) ? v : 0.0f; }
 
-    std::vector<std::array<float, 2 * NumStages>> states;
+    std::vector<std::array<float, 2 * numStages>> states;
 };

@@ -127,14 +127,12 @@ float VxMorphSvf::tick (size_t ch, float x) noexcept
     return bandPassWeight * bp + highPassWeight * hp + lowPassWeight * lp;
 }
 
-float VxMorphSvf::processSample (int channel, float x)
+float VxMorphSvf::processSample (int channel, float x) noexcept
 {
-    const auto ch = (size_t) channel;
-    // Range-tested access: a bad channel is a caller's bug, reported as std::out_of_range.
-    (void) g.at (ch);
-    (void) s1.at (ch);
-    (void) s2.at (ch);
-    return tick (ch, x);
+    const auto channels = juce::jmin (g.size(), s1.size(), s2.size());
+    if (channels == 0)
+        return x;
+    return tick ((size_t) juce::jlimit (0, (int) channels - 1, channel), x);
 }
 
 void VxMorphSvf::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept

@@ -27,8 +27,9 @@ public:
     void updateOffsrCf() noexcept;
     void setMorphFactor (float m) noexcept;
 
-    /** One sample of channel 0 or 1; any other channel raises std::out_of_range. */
-    float processSample (int channel, float x);
+    /** One sample of a channel; a channel beyond the prepared ones is taken as the last
+        (audio thread: no exception may leave it). */
+    float processSample (int channel, float x) noexcept;
 
     void reset() noexcept                  { reset (0.0f); }
     void reset (float value) noexcept;

@@ -117,7 +117,7 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
 
     const float* ticks = clock.getChannelPointer (0);
     const float T = ticks[n - 1];
-    const int selected = juce::jlimit (0, 3, (int) sd.bank) * 8 + juce::jlimit (0, 7, (int) sd.pattern);
+    const int selected = juce::jlimit (0, 3, (int) sd.bank.load()) * 8 + juce::jlimit (0, 7, (int) sd.pattern.load());
     int p = selected;
 
     const int masterStep = stepAt (T, 1.0f);

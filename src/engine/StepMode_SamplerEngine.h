@@ -18,6 +18,7 @@ public:
     void parameterChanged (const juce::String&, float) override {}
 
     void forceAllNoteoff();
+    /** Message thread, under the processor's slot lock: stops the voices playing `slot`. */
     void prepareLoadNewSample (int slot);
     void setSendFxBlk (juce::dsp::AudioBlock<float> blk);
     void setSliceSourceAudioData (SlotBlocks blocks) { slotBlkCopy = blocks; }

@@ -64,6 +64,7 @@ void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
     spec = s;
     sampleRate = s.sampleRate;
     invSampleRate = (float) (1.0 / sampleRate);
+    atkSegment = decSegment = LastSegment {};   // their coefficients depend on the rate
     holdCnt = 0;
     envRatio = 0.5f;
     envLevel = 0.0f;
@@ -89,10 +90,9 @@ void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
 
     panner.setRule (juce::dsp::PannerRule::balanced);
     panner.prepare (s);
-    filter.prepare ({ s.sampleRate, s.maximumBlockSize, 2 });
-    filter.setCutoffFrequency ((float) (0.45 * sampleRate));
-    filter.setResonance (0.707f);
-    filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    filter.prepare (s.sampleRate);
+    filter.setCutoffAndResonance ((float) (0.45 * sampleRate), 0.707f);
+    filter.setType (VxTptSvf::Type::lowpass);
     const float fMax = (float) juce::jmin (0.49 * sampleRate, 22000.0);
     cutoffLut.initialise ([fMax] (float x) { return 20.0f * std::pow (fMax / 20.0f, x); }, 0.0f, 1.0f, 256);
 }
@@ -265,7 +265,8 @@ void StepMode_SamplerVoice::updateParams (int, int)
 
     // 2. Pitch.
     const float tune = ctrlTune >= 0.0f ? ctrlTune - 24.0f : juce::jlimit (-24.0f, 24.0f, finiteOr (rec.tuneBase, 0.0f));
-    const float ratio = std::pow (2.0f, (0.5f * unitClamp (rec.fineTune) + tune) * 0.08333333333f);
+    const float ratio = pitchCurve.get ((0.5f * unitClamp (rec.fineTune) + tune) * 0.08333333333f,
+                                        [] (float e) { return std::pow (2.0f, e); });
     if (! fresh)
         pitchSmth.setTargetValue (ratio);
 
@@ -317,9 +318,9 @@ void StepMode_SamplerVoice::updateParams (int, int)
     }
     switch (rec.filterType)
     {
-        case 0: filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass); break;
-        case 1: filter.setType (juce::dsp::StateVariableTPTFilterType::bandpass); break;
-        case 2: filter.setType (juce::dsp::StateVariableTPTFilterType::highpass); break;
+        case 0: filter.setType (VxTptSvf::Type::lowpass); break;
+        case 1: filter.setType (VxTptSvf::Type::bandpass); break;
+        case 2: filter.setType (VxTptSvf::Type::highpass); break;
         default: break;
     }
 
@@ -328,8 +329,10 @@ void StepMode_SamplerVoice::updateParams (int, int)
     drive.reset (20.0f * d * std::sqrt (d) + 1.0f);
 
     // 6. Hold length.
-    const float h = ctrlHold >= 0.0f ? ctrlHold : juce::jlimit (1.0e-7f, 0.999999f, std::pow (unitClamp (rec.hold), 0.9f));
-    const double H = (std::exp (ln64 * h) - 1.0) / 63.0 * envSpan * sampleRate;
+    const auto exp64 = [] (float x) { return std::exp (ln64 * x); };
+    const float h = ctrlHold >= 0.0f ? ctrlHold
+                                     : juce::jlimit (1.0e-7f, 0.999999f, holdShape.get (unitClamp (rec.hold), [] (float x) { return std::pow (x, 0.9f); }));
+    const double H = (holdCurve.get (h, exp64) - 1.0) / 63.0 * envSpan * sampleRate;
 
     // 7. Envelope.
     if (envState != 0 || fresh)
@@ -337,10 +340,10 @@ void StepMode_SamplerVoice::updateParams (int, int)
         const float A = juce::jlimit (1.0e-7f, 0.999999f, finiteOr (rec.attack, 0.0f));
         const float D = juce::jlimit (1.0e-7f, 0.999999f, finiteOr (rec.decay, 0.5f));
         const float S = envSpan;
-        atkTime = (float) (((std::exp (ln64 * A) - 1.0) / 63.0 * (S - 0.006) + 0.006) * 0.5);
-        decTime = (float) ((std::exp (ln64 * D) - 1.0) / 63.0 * (S - 0.005) + 0.005);
-        VoiceOutput::envelopeSegment (atkTime, sampleRate, envRatio, true, atkCoef, atkBase);
-        VoiceOutput::envelopeSegment (decTime, sampleRate, envRatio, false, decCoef, decBase);
+        atkTime = (float) (((atkCurve.get (A, exp64) - 1.0) / 63.0 * (S - 0.006) + 0.006) * 0.5);
+        decTime = (float) ((decCurve.get (D, exp64) - 1.0) / 63.0 * (S - 0.005) + 0.005);
+        envelopeSegment (atkSegment, atkTime, true, atkCoef, atkBase);
+        envelopeSegment (decSegment, decTime, false, decCoef, decBase);
 
         if (envState == 1 && atkCoef <= 0.0f)
             envState = holdCnt < 1 ? (decCoef > 0.0f ? 2 : 5) : 3;
@@ -389,22 +392,35 @@ void StepMode_SamplerVoice::updateParams (int, int)
 
     // 10. Sends follow the unit volume.
     const float R = readCurve (curveUnitLevel, unitClamp (rec.unitVolume));
-    const auto send = [fresh, R] (Smoother& g, float ctrl, float base)
+    const auto send = [fresh, R] (Smoother& g, LastValue<float>& curve, float ctrl, float base)
     {
+        const auto pow11 = [] (float x) { return std::pow (x, 1.1f); };
         if (ctrl >= 0.0f)
         {
             if (fresh)
-                g.setCurrentAndTargetValue (std::pow (juce::jmax (R * ctrl, 0.0f), 1.1f));
+                g.setCurrentAndTargetValue (pow11 (juce::jmax (R * ctrl, 0.0f)));
         }
         else
         {
-            g.setTargetValue (std::pow (juce::jlimit (0.0f, 0.9999999f, finiteOr (base, 0.0f)) * R, 1.1f));
+            g.setTargetValue (curve.get (juce::jlimit (0.0f, 0.9999999f, finiteOr (base, 0.0f)) * R, pow11));
         }
     };
-    send (sendDlyGain, ctrlSendDly, rec.sendDelayBase);
-    send (sendRvbGain, ctrlSendRvb, rec.sendReverbBase);
+    send (sendDlyGain, sendDlyCurve, ctrlSendDly, rec.sendDelayBase);
+    send (sendRvbGain, sendRvbCurve, ctrlSendRvb, rec.sendReverbBase);
 
     isFresh = false;
+}
+
+void StepMode_SamplerVoice::envelopeSegment (LastSegment& last, float seconds, bool isAttack, float& coef, float& base) noexcept
+{
+    if (! (seconds == last.seconds && envRatio == last.ratio))
+    {
+        VoiceOutput::envelopeSegment (seconds, sampleRate, envRatio, isAttack, last.coef, last.base);
+        last.seconds = seconds;
+        last.ratio = envRatio;
+    }
+    coef = last.coef;
+    base = last.base;
 }
 
 void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int startSample, int n)
@@ -448,16 +464,36 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
     float T = cutoffTarget;
     const auto& warp = *waveTbls;
 
+    // The per-sample state lives in locals for the loop and goes back to the members at its
+    // end: the output is written through float pointers, which could alias float members,
+    // so members would be stored and reloaded on every sample.
+    auto svf = filter;
+    auto pitch = pitchSmth, fade = fadeGain, level = levelSmth, roll = rollGain, reso = resoSmth;
+    float pos = playPos, ratio = pitchRatio, env = envLevel, cutCur = cutoffCur;
+    double posD = playPosD;
+    int state = envState, hold = holdCnt, updCnt = filterUpdCnt;
+    const float aCoef = atkCoef, aBase = atkBase, dCoef = decCoef, dBase = decBase;
+    const float norm = normScale, len = regionLen, rFactor = rollFactor;
+    const auto storeState = [&]
+    {
+        filter = svf;
+        pitchSmth = pitch; fadeGain = fade; levelSmth = level; rollGain = roll; resoSmth = reso;
+        playPos = pos; pitchRatio = ratio; envLevel = env; cutoffCur = cutCur;
+        playPosD = posD;
+        envState = state; holdCnt = hold; filterUpdCnt = updCnt;
+    };
+    bool stored = false;
+
     for (int k = 0; k < n; ++k)
     {
-        pitchRatio = pitchSmth.getNextValue();
-        float p = playPos + (float) regionStart;
+        ratio = pitch.getNextValue();
+        float p = pos + (float) regionStart;
         if (std::floor (p) < 0.0f)
             break;
         if (playFxShape != 0)
         {
-            const double x = juce::jlimit (0.0, 1.0, (double) playPos * (double) normScale);
-            p = (float) (warp.read (playFxShape, x) * regionLen + regionStart);
+            const double x = juce::jlimit (0.0, 1.0, (double) pos * (double) norm);
+            p = (float) (warp.read (playFxShape, x) * len + regionStart);
         }
         const int i = (int) std::floor (p);
         const float f = juce::jmax (p - (float) i, 0.0f);
@@ -480,100 +516,102 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         float left = s0[ia] * (1.0f - f) + s0[ib] * f;
         float right = s1[ia] * (1.0f - f) + s1[ib] * f;
 
-        if (--filterUpdCnt <= 0)
+        if (--updCnt <= 0)
         {
-            cutoffCur = cutoffCur + 0.85f * (T - cutoffCur);
-            T = juce::jlimit (0.00001f, 1.0f, cutoffCur);
-            filter.setCutoffFrequency (cutoffLut.processSample (T));
-            const float r = juce::jmin (resoSmth.getNextValue(), 0.99999f);
-            filter.setResonance (1.0f / std::sqrt (2.0f * (1.0f - r)));
-            filterUpdCnt = filterUpdateInterval;
+            cutCur = cutCur + 0.85f * (T - cutCur);
+            T = juce::jlimit (0.00001f, 1.0f, cutCur);
+            const float r = juce::jmin (reso.getNextValue(), 0.99999f);
+            svf.setCutoffAndResonance (cutoffLut.processSample (T), 1.0f / std::sqrt (2.0f * (1.0f - r)));
+            updCnt = filterUpdateInterval;
         }
-        left = filter.processSample (0, left);
-        right = filter.processSample (1, right);
+        svf.processFrame (left, right);
 
         float g = 1.0f;
-        if (! rollOn && playPos > 0.8f * regionLen)
-            g = readCurve (curveEndFade, juce::jlimit (1.0e-7f, 0.9999999f, playPos * normScale));
+        if (! rollOn && pos > 0.8f * len)
+            g = readCurve (curveEndFade, juce::jlimit (1.0e-7f, 0.9999999f, pos * norm));
         if (rollOn)
         {
             const float span = (float) juce::jmax (1, regionEnd - regionStart);
-            g = envState != 0 ? readCurve (curveRollWindow, juce::jlimit (1.0e-7f, 0.9999999f, playPos / span)) : 0.0f;
+            g = state != 0 ? readCurve (curveRollWindow, juce::jlimit (1.0e-7f, 0.9999999f, pos / span)) : 0.0f;
         }
 
-        switch (envState)
+        switch (state)
         {
             case 1:
-                envLevel = envLevel * atkCoef + atkBase;
-                if (envLevel < 1.0f)
-                    g *= envLevel;
+                env = env * aCoef + aBase;
+                if (env < 1.0f)
+                    g *= env;
                 else
                 {
-                    envLevel = 1.0f;
-                    envState = holdCnt >= 1 ? 3 : (decCoef > 0.0f ? 2 : 5);
+                    env = 1.0f;
+                    state = hold >= 1 ? 3 : (dCoef > 0.0f ? 2 : 5);
                 }
                 break;
             case 3:
-                g *= envLevel;
-                if (--holdCnt < 1)
-                    envState = 2;
+                g *= env;
+                if (--hold < 1)
+                    state = 2;
                 break;
             case 2:
-                envLevel = envLevel * decCoef + decBase;
-                if (envLevel > 0.00011f)
-                    g *= envLevel;
+                env = env * dCoef + dBase;
+                if (env > 0.00011f)
+                    g *= env;
                 else
                 {
-                    envState = 5;
-                    envLevel = 0.0f;
+                    state = 5;
+                    env = 0.0f;
                     g = 0.0f;
                 }
                 break;
             case 5:
-                envLevel = 0.0f;
+                env = 0.0f;
                 g = 0.0f;
-                envState = 0;
-                holdCnt = 0;
+                state = 0;
+                hold = 0;
                 break;
             default:
                 g = 0.0f;
                 break;
         }
         if (rollOn)
-            g *= rollGain.getNextValue();
+            g *= roll.getNextValue();
 
-        const float total = g * fadeGain.getNextValue() * levelSmth.getNextValue();
+        const float total = g * fade.getNextValue() * level.getNextValue();
         outL[k] += left * total;
         outR[k] += right * total;
 
-        playPos += pitchRatio;
-        playPosD += (double) pitchRatio;
+        pos += ratio;
+        posD += (double) ratio;
 
         bool ended = false;
         if (rollOn)
         {
-            if (playPos + (float) regionStart >= (float) regionEnd)
+            if (pos + (float) regionStart >= (float) regionEnd)
             {
-                playPos = 0.0f;
-                playPosD = 0.0;
-                rollGain.setTargetValue (rollFactor * rollGain.getTargetValue());
+                pos = 0.0f;
+                posD = 0.0;
+                roll.setTargetValue (rFactor * roll.getTargetValue());
                 if (--rollCount < 0)
                     ended = true;
             }
-            if (envState == 0)
+            if (state == 0)
                 ended = true;
         }
         else
         {
-            ended = ! (envState != 0 && (int) playPos + regionStart < regionEnd && (int) playPos >= 0
-                       && fadeGain.getCurrentValue() >= stopFadeFloor);
+            ended = ! (state != 0 && (int) pos + regionStart < regionEnd && (int) pos >= 0
+                       && fade.getCurrentValue() >= stopFadeFloor);
         }
         if (ended)
         {
+            storeState();
+            stored = true;
             endNote();
             break;
         }
     }
+    if (! stored)
+        storeState();
 
     // Pan, drive, output and sends.
     VoiceOutput::applyPan (panner, outL, outR, n);

@@ -3,12 +3,14 @@
 #include "dsp/SinDrive.h"
 #include "dsp/Scurve.h"
 #include "dsp/VxPanner.h"
+#include "dsp/VxTptSvf.h"
 #include "engine/WaveTables.h"
 #include "engine/shared/VxSharedData.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 #include <juce_events/juce_events.h>
 #include <array>
+#include <limits>
 
 class MasterData;
 
@@ -140,7 +142,38 @@ private:
     float atkCoef = 0.0f, atkBase = 0.0f, decCoef = 0.0f, decBase = 0.0f;
     int holdCnt = 0;
     float envRatio = 0.5f;
-    juce::dsp::StateVariableTPTFilter<float> filter;
+
+    /** A pure curve's last input and result. The settings rarely move between blocks, so the
+        per-block update only recomputes a power or exponential when its input changed: the
+        same values at a fraction of the fixed cost of a small host block. */
+    template <typename Out>
+    struct LastValue
+    {
+        template <typename Fn>
+        Out get (float x, Fn&& fn)
+        {
+            if (! (x == in))
+            {
+                in = x;
+                out = fn (x);
+            }
+            return out;
+        }
+        float in = std::numeric_limits<float>::quiet_NaN();
+        Out out {};
+    };
+    /** The envelope segment coefficients of the last duration and ratio. */
+    struct LastSegment
+    {
+        float seconds = std::numeric_limits<float>::quiet_NaN(), ratio = 0.0f;
+        float coef = 0.0f, base = 0.0f;
+    };
+    LastValue<float> pitchCurve, holdShape, sendDlyCurve, sendRvbCurve;
+    LastValue<double> holdCurve, atkCurve, decCurve;
+    LastSegment atkSegment, decSegment;
+    void envelopeSegment (LastSegment&, float seconds, bool isAttack, float& coef, float& base) noexcept;
+
+    VxTptSvf filter;
     SinDrive drive;
     juce::Random random;
     MasterData& md;

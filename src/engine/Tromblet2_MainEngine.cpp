@@ -26,7 +26,7 @@ float Tromblet2_MainEngine::pulseFactorFor (int clockSpeed, int clockType) noexc
     return (float) (speedFactors[(size_t) juce::jlimit (0, 6, clockSpeed)] * m);
 }
 
-void Tromblet2_MainEngine::prepare (const juce::dsp::ProcessSpec& s)
+void Tromblet2_MainEngine::prepare (juce::dsp::ProcessSpec s)
 {
     spec = s;
     gridEngine.prepare (s);

@@ -35,7 +35,7 @@ public:
     Tromblet2_MainEngine (MasterData&, SlotBlocks& slotBlocks);
     ~Tromblet2_MainEngine() override;
 
-    void prepare (const juce::dsp::ProcessSpec&);
+    void prepare (juce::dsp::ProcessSpec) override;
     void reset();
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
                        const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
@@ -46,7 +46,8 @@ public:
     void skipStartRamp() noexcept;
     /** Message thread, once: binds the engines to the state tree "mastertree". */
     void setValueTreeToCashedVt (juce::ValueTree tree);
-    /** Audio thread: slot `slot` is about to be replaced; its voices stop at once. */
+    /** Message thread, under the slot lock (the audio thread is not inside the engine):
+        slot `slot` is about to be replaced; its voices stop at once. */
     void prepareLoadNewSample (int slot);
     void presetChanged() {}
     void processClock (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int numSamples);

@@ -109,8 +109,10 @@ public:
 
     float hostBpm = 120.0f;                  // also known to the engines as gridBpm
     float hostBpmRecip = 1.0f / 120.0f;      // 1 / max(hostBpm, 10)
-    int32_t curPattern = 0;
-    int32_t bank = 0;
+    // Written by the dispatcher on whichever thread the host sets parameters, read by the
+    // grid engine on the audio thread.
+    std::atomic<int32_t> curPattern { 0 };
+    std::atomic<int32_t> bank { 0 };
     std::array<int32_t, vxmodel::numBanks> bankPatterns {};
     /** Raised after any pattern data change; the grid engine clears it (gridBlocksChanged). */
     std::atomic<bool> patternDataChanged { true };

@@ -161,8 +161,8 @@ void MasterData::dispatchW (const juce::String& name, float v) noexcept
             // Bank and pattern index the 32 pattern records: a value outside them is ignored.
             if (! inRange (n, c2 == 'k' ? numBanks : patternsPerBank))
                 break;
-            sm.previousPattern = sm.bank * patternsPerBank + sm.pattern;
-            (c2 == 'k' ? sm.bank : sm.pattern) = n;
+            sm.previousPattern = sm.bank.load() * patternsPerBank + sm.pattern.load();
+            (c2 == 'k' ? sm.bank : sm.pattern).store (n);
             if (! processor.isSnapSwitchHeld())
                 requestSnapSwitch();
             sm.samplerData.sliceDataChanged.store (true);

@@ -237,11 +237,11 @@ public:
     /** The pattern the dispatcher and the editor address: pattern + 8 x bank, 0..31. */
     int currentPattern() const noexcept
     {
-        return juce::jlimit (0, vxmodel::numPatterns - 1, pattern + vxmodel::patternsPerBank * bank);
+        return juce::jlimit (0, vxmodel::numPatterns - 1, pattern.load() + vxmodel::patternsPerBank * bank.load());
     }
 
     /** The pattern the audio side addresses: playingPattern clamped to 0..31. */
-    int playingPatternClamped() const noexcept { return juce::jlimit (0, vxmodel::numPatterns - 1, (int) playingPattern); }
+    int playingPatternClamped() const noexcept { return juce::jlimit (0, vxmodel::numPatterns - 1, (int) playingPattern.load()); }
 
     /** Written by the chainer: true when the chainer is off or plays the pattern that was
         already playing (chainPtrnIsCur). */
@@ -262,8 +262,10 @@ public:
     int32_t clockType = 0;         // "B_Z_d": 0 normal, 1 triplet, 2 dotted
     float shuffle = 0.0f;          // "B_Z_f": -1..1
     int32_t previousPattern = 0;
-    int32_t bank = 0;              // "W_k": 0..3
-    int32_t pattern = 0;           // "W_l": 0..7
+    // Written by the dispatcher on whichever thread the host sets parameters, read by the
+    // step clock on the audio thread.
+    std::atomic<int32_t> bank { 0 };     // "W_k": 0..3
+    std::atomic<int32_t> pattern { 0 };  // "W_l": 0..7
     bool chainerOn = false;        // "W_p"
     int32_t chainerIncrement = 0;  // "W_q"
     int32_t chainerSteps = 3;      // "W_r": chain entries - 1
@@ -273,7 +275,7 @@ public:
     /** The five unit compressors' meters. */
     std::array<CompMeter, vxmodel::numUnits> unitCompMeters;
     /** The pattern the step clock plays (curStepPtrn); -1 until it runs. Readers clamp. */
-    int32_t playingPattern = -1;
+    std::atomic<int32_t> playingPattern { -1 };
 
     JUCE_DECLARE_NON_COPYABLE (StepModeData)
 };

@@ -152,11 +152,16 @@ void Tromblet2AudioProcessor::prepareToPlay (double sampleRate, int maximumBlock
     spec = { sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), 2 };
 
     {
-        const juce::ScopedLock sl (newSampLock);
-        mainEngine->prepare (spec);
-        relinkLocked();
+        const juce::ScopedLock gl (slotStorageLock);
+        {
+            const juce::ScopedLock sl (newSampLock);
+            mainEngine->prepare (spec);
+            relinkLocked();
+        }
+        refreshGridTracks();
     }
     localMidi.ensureSize (localMidiBytes);
+    handoffFade.prepare (juce::jmax (2, getTotalNumOutputChannels()), (int) spec.maximumBlockSize);
 
     preview->gain.reset (sampleRate, previewGainSeconds);
     outputFade.reset (sampleRate, fadeInSeconds);
@@ -214,7 +219,7 @@ void Tromblet2AudioProcessor::processChunk (juce::AudioBuffer<float>& buffer,
     const juce::ScopedTryLock sl (newSampLock);
     if (! sl.isLocked())
     {
-        buffer.clear();
+        handoffFade.fillGap (buffer, n);
         return;
     }
 
@@ -229,6 +234,7 @@ void Tromblet2AudioProcessor::processChunk (juce::AudioBuffer<float>& buffer,
 
     mixPreviews (buffer, n);
     applyOutputFadeAndClip (buffer, n);
+    handoffFade.blockRendered (buffer, n);
 }
 
 void Tromblet2AudioProcessor::mixPreviews (juce::AudioBuffer<float>& buffer, int n)
@@ -488,6 +494,7 @@ void Tromblet2AudioProcessor::installSlot (int slot, juce::AudioBuffer<float>&& 
         storage->copyFrom (ch, 0, audio, juce::jmin (ch, audio.getNumChannels() - 1), 0, length);
 
     std::unique_ptr<juce::AudioBuffer<float>> old;
+    const juce::ScopedLock gl (slotStorageLock);
     {
         const juce::ScopedLock sl (newSampLock);
         if (mainEngine != nullptr)
@@ -497,11 +504,14 @@ void Tromblet2AudioProcessor::installSlot (int slot, juce::AudioBuffer<float>&& 
         srcBlks[(size_t) slot] = juce::dsp::AudioBlock<float> (*slotStorage[(size_t) slot]).getSubBlock (0, (size_t) length);
         relinkLocked();
     }
+    // Outside the audio lock: the gap the audio thread may see does not grow with the tracks.
+    refreshGridTracks();
     // `old` is freed here, after no engine can reach it any more.
 }
 
 void Tromblet2AudioProcessor::silenceSlot (int slot)
 {
+    const juce::ScopedLock gl (slotStorageLock);
     const juce::ScopedLock sl (newSampLock);
     slotStorage[(size_t) slot]->clear();
 }
@@ -523,7 +533,8 @@ bool Tromblet2AudioProcessor::copySourceBuffer (int slot, juce::AudioBuffer<floa
 {
     if (slot < 0 || slot >= numSlots)
         return false;
-    const juce::ScopedLock sl (newSampLock);
+    // A long copy: it keeps writers away, not the audio thread.
+    const juce::ScopedLock sl (slotStorageLock);
     const auto& blk = srcBlks[(size_t) slot];
     buffer.setSize ((int) blk.getNumChannels(), (int) blk.getNumSamples(), false, false, false);
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -540,14 +551,26 @@ void Tromblet2AudioProcessor::relinkLocked()
     for (int k = 0; k < numSlots; ++k)
         grid.setSrcBlk (srcBlks[(size_t) k], k);
     mainEngine->getStepEngine().setSliceSourceAudioData (srcBlks);
-    grid.updateAllTrkSamples();
+}
+
+void Tromblet2AudioProcessor::refreshGridTracks()
+{
+    // The grid engine is never rendered, so its track copies need not hold the audio lock;
+    // slotStorageLock keeps the slot storage they read from being swapped meanwhile.
+    const juce::ScopedLock gl (slotStorageLock);
+    if (mainEngine != nullptr)
+        mainEngine->getGridEngine().updateAllTrkSamples();
 }
 
 void Tromblet2AudioProcessor::setSrcBlockToEngine()
 {
     {
-        const juce::ScopedLock sl (newSampLock);
-        relinkLocked();
+        const juce::ScopedLock gl (slotStorageLock);
+        {
+            const juce::ScopedLock sl (newSampLock);
+            relinkLocked();
+        }
+        refreshGridTracks();
     }
     slotsReplacing = false;
 }
@@ -643,7 +666,7 @@ void Tromblet2AudioProcessor::previewSlice (int slot, juce::Range<float> region)
         return;
     int length = 0;
     {
-        const juce::ScopedLock sl (newSampLock);
+        const juce::ScopedLock sl (slotStorageLock);
         length = (int) srcBlks[(size_t) slot].getNumSamples();
     }
     if (length < 64)

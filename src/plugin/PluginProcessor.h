@@ -6,6 +6,7 @@
 #include "model/VxData.h"
 #include "params/VxParamBase.h"
 #include "plugin/PluginSettingState.h"
+#include "plugin/SlotHandoffFade.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -147,7 +148,12 @@ public:
     juce::OwnedArray<juce::AudioThumbnailCache> thumbnailCaches;
     juce::OwnedArray<MyAudioThumbnail> thumbnails;
     SlotBlocks srcBlks;
+    /** Held by the message thread only while it swaps slot storage and relinks the engines;
+        the audio thread only tries it. */
     juce::CriticalSection newSampLock;
+    /** Serialises the threads other than the audio thread that swap slot storage or read it
+        at length (grid track copies, source copies); taken before newSampLock. */
+    juce::CriticalSection slotStorageLock;
 
     int gridCopySrc = -1, stepCopySrc = -1;
     int nudgeUnit = 0;
@@ -170,6 +176,8 @@ private:
     void installSlot (int slot, juce::AudioBuffer<float>&& audio);
     void silenceSlot (int slot);
     void relinkLocked();
+    /** Copies each grid track's part of its slot, under slotStorageLock only. */
+    void refreshGridTracks();
     void resetThumbnail (int slot, const juce::AudioBuffer<float>* audio);
     void writeSlicePoints (int slot, const juce::AudioBuffer<float>& audio, bool rx2);
     void loadSlotFromArchive (juce::ZipFile&, int slot);
@@ -207,6 +215,7 @@ private:
     juce::AbstractFifo noteFifo { 64 };
     std::array<int, 64> noteFifoData {};
     juce::MidiBuffer localMidi;
+    SlotHandoffFade handoffFade;
 
     // The audio thread counts its blocks; timer 7 relinks once they pause for 10 ms.
     std::atomic<uint32_t> blockCounter { 0 };

@@ -103,8 +103,8 @@ bool readArchiveEntry (juce::ZipFile& archive, const juce::String& name, juce::M
         return false;
     out.reset();
     // The recorded size can lie: read no more than the limit whatever the stream delivers.
-    const auto read = stream->readIntoMemoryBlock (out, entry->uncompressedSize);
-    return read >= 0 && (juce::int64) out.getSize() <= maxEntryBytes;
+    stream->readIntoMemoryBlock (out, entry->uncompressedSize);
+    return (juce::int64) out.getSize() <= maxEntryBytes;
 }
 
 bool decodeMemory (juce::AudioFormatManager& formats, const juce::MemoryBlock& data, double hostRate, juce::AudioBuffer<float>& out)

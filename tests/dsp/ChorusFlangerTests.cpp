@@ -145,6 +145,21 @@ TEST (VxFlanger, FullFeedbackStaysBoundedAndShapeIndexIsClamped)
         EXPECT_NO_THROW (runStereo (f, a, b));
         EXPECT_TRUE (std::isfinite (a.back()));
     }
+    // No exception leaves the audio thread: wave 2 (beyond the two shapes) plays shape 1.
+    auto twin = [] (int wave)
+    {
+        VxFlanger g;
+        g.setWaveIndex (wave);
+        g.setMix (1.0f);
+        g.setDepth (1.0f);
+        g.setRate (0.5f);
+        g.prepare ({ 44100.0, maxBlock, 2 });
+        std::vector<float> a (4096, 0.5f), b (4096, -0.5f);
+        runStereo (g, a, b);
+        return a;
+    };
+    EXPECT_EQ (twin (2), twin (1));
+    EXPECT_NE (twin (1), twin (0));
 }
 
 TEST (VxFlanger, StereoSettingWaitsForTheNextUpdate)

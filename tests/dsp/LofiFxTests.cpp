@@ -206,9 +206,13 @@ TEST (LofiFx, ToneFiltersFollowTheirValuesFromTheStart)
         EXPECT_EQ (k.fx.isHighPassOn(), c.highOn);
         EXPECT_EQ (k.fx.isLowPassOn(), c.lowOn);
         if (c.highOn)
+        {
             EXPECT_NEAR (k.fx.getHighPassCutoff(), c.highHz, c.highHz * 1.0e-4f);
+        }
         if (c.lowOn)
+        {
             EXPECT_NEAR (k.fx.getLowPassCutoff(), c.lowHz, c.lowHz * 1.0e-4f);
+        }
     }
 }
 
@@ -265,7 +269,9 @@ TEST_P (LofiSignals, OutputStaysFiniteInEveryMode)
         EXPECT_TRUE (effecttest::allFinite (b)) << "mode " << mode;
         EXPECT_LT (effecttest::peak (b), 8.0f) << "mode " << mode;
         if (kind == Signal::silence)
+        {
             EXPECT_EQ (effecttest::peak (b), 0.0f) << "mode " << mode;
+        }
     }
 }
 

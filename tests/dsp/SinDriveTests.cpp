@@ -139,7 +139,9 @@ TEST_P (SinDriveSignals, FiniteOutputForSilenceNoiseAndDenormals)
                     ASSERT_TRUE (std::isfinite (y));
                     ASSERT_LE (std::abs (y), 101.0f);
                     if (kind == 0)
+                    {
                         ASSERT_EQ (y, 0.0f);
+                    }
                 }
         }
     }

@@ -278,9 +278,13 @@ TEST_P (ClipperSignals, OutputStaysFiniteInEveryMode)
         effecttest::runBlocks (h.fx, b, 512, [&] { h.fx.updateParams ({ mode, 1.0f, 0.3f, 0.8f }); });
         EXPECT_TRUE (effecttest::allFinite (b)) << "mode " << mode;
         if (kind == Signal::silence)
+        {
             EXPECT_EQ (effecttest::peak (b), 0.0f) << "mode " << mode;
+        }
         if (mode < 4) // mode 4 shapes nothing: the drive's +12 dB passes
+        {
             EXPECT_LT (effecttest::peak (b), 3.0f) << "mode " << mode;
+        }
     }
 }
 

@@ -403,7 +403,9 @@ TEST_P (CompressorSignals, OutputStaysFinite)
         effecttest::runBlocks (*fx, buffer, 512, [&] { fx->updateParams ({ 0.2f, 1.0f, 0.0f, 0.0f, 1.0f, 0.6f, true }); });
         EXPECT_TRUE (effecttest::allFinite (buffer));
         if (kind == Signal::silence)
+        {
             EXPECT_EQ (effecttest::peak (buffer), 0.0f);
+        }
         EXPECT_LT (effecttest::peak (buffer), 100.0f);
     }
 }

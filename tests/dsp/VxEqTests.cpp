@@ -15,11 +15,11 @@ namespace
 
     struct Eq3Harness
     {
-        explicit Eq3Harness (double rate = 48000.0) { prepare (rate); }
+        explicit Eq3Harness (double sampleRate = 48000.0) { prepare (sampleRate); }
 
-        void prepare (double rate)
+        void prepare (double newRate)
         {
-            this->rate = rate;
+            rate = newRate;
             eq.prepare (effecttest::spec (rate, 512));
         }
 
@@ -35,11 +35,11 @@ namespace
 
     struct TiltHarness
     {
-        explicit TiltHarness (double rate = 48000.0) { prepare (rate); }
+        explicit TiltHarness (double sampleRate = 48000.0) { prepare (sampleRate); }
 
-        void prepare (double rate)
+        void prepare (double newRate)
         {
-            this->rate = rate;
+            rate = newRate;
             eq.prepare (effecttest::spec (rate, 512));
         }
 

@@ -147,11 +147,21 @@ TEST (MorphSvf, BypassLeavesAudioAndStateAlone)
 
 TEST (MorphSvf, ChannelLimits)
 {
-    auto filter = prepared (48000.0);
-    EXPECT_THROW (filter.processSample (2, 0.5f), std::out_of_range);
-    EXPECT_NO_THROW (filter.processSample (1, 0.5f));
+    // A channel out of range is taken as the nearest one, never thrown out of the audio thread.
+    {
+        auto filter = prepared (48000.0);
+        auto twin = prepared (48000.0);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ (filter.processSample (2, 0.5f), twin.processSample (1, 0.5f));
+            EXPECT_EQ (filter.processSample (-3, 0.25f), twin.processSample (0, 0.25f));
+        }
+        EXPECT_EQ (filter.s1, twin.s1);
+        EXPECT_NE (filter.s1[1], 0.0f);
+    }
 
     // A three-channel block filters channels 0 and 1 and leaves the third as it was.
+    auto filter = prepared (48000.0);
     juce::AudioBuffer<float> buffer (3, 16);
     for (int ch = 0; ch < 3; ++ch)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 16);

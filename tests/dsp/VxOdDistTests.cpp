@@ -155,7 +155,9 @@ TEST_P (DriveSignals, OutputStaysFiniteInEveryMode)
         EXPECT_TRUE (effecttest::allFinite (b)) << "mode " << mode;
         EXPECT_LT (effecttest::peak (b), 5.0f) << "mode " << mode;
         if (kind == Signal::silence)
+        {
             EXPECT_EQ (effecttest::peak (b), 0.0f) << "mode " << mode;
+        }
     }
 }
 

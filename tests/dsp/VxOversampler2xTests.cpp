@@ -29,7 +29,7 @@ TEST (VxOversampler2x, MatchesTheFrameworkDesignSampleForSample)
         auto a = effecttest::makeSignal (Signal::noise, 256 * 6, 48000.0, (int) channels);
         auto b = a;
         juce::dsp::AudioBlock<float> blockA (a), blockB (b);
-        for (size_t start = 0; start < a.getNumSamples(); start += 256)
+        for (size_t start = 0; start < (size_t) a.getNumSamples(); start += 256)
         {
             auto subA = blockA.getSubBlock (start, start == 512 ? 100 : 256); // one short block
             auto subB = blockB.getSubBlock (start, start == 512 ? 100 : 256);

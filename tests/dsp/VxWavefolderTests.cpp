@@ -140,7 +140,9 @@ TEST_P (WavefolderSignals, FiniteBoundedOutputForAnyBlockShape)
                     ASSERT_LE (std::abs (y), 2.0f);
                 }
             if (kind == 0)
+            {
                 EXPECT_EQ (buffer.getMagnitude (0, 1500), 0.0f);
+            }
         }
     }
 }

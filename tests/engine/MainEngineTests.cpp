@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "support/FullStepChain.h"
 
 using namespace enginetest;
 
@@ -93,15 +94,8 @@ TEST (MainEngine, StepEngineIsSilentUntilItsEnableTimerFires)
         float peak = 0.0f;
         for (int b = 0; b < blocks; ++b)
         {
-            juce::AudioPlayHead::PositionInfo info;
-            info.setIsPlaying (true);
-            info.setPpqPosition (ppq);
-            info.setBpm (120.0);
-            out.clear();
-            midi.clear();
-            engine.processBlock (out, midi, juce::Optional<juce::AudioPlayHead::PositionInfo> (info));
+            vxtest::playBlock (engine, out, midi, ppq, sampleRate);
             peak = std::max (peak, out.getMagnitude (0, blockSize));
-            ppq += blockSize * 120.0 / (60.0 * sampleRate);
         }
         return peak;
     };

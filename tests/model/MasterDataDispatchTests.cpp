@@ -127,7 +127,7 @@ TEST_F (ModelFixture, DispatchStoresEachNameInItsFieldWithItsConversion)
         { "G_A_A_a", 1.0f, [] (MasterData& m) { return m.gridSamplers[0].lfos[0].on; }, 0 },
         { "Y_d", 3.0f, [] (MasterData& m) { return m.gridSeqData.clockSpeed; }, 3 },
         { "z_d", 0.2f, [] (MasterData& m) { return m.masterVolume; }, 1.0 },
-        { "w_k", 2.0f, [] (MasterData& m) { return m.stepModeData.bank; }, 0 },
+        { "w_k", 2.0f, [] (MasterData& m) { return m.stepModeData.bank.load(); }, 0 },
     };
 
     for (const auto& c : cases)

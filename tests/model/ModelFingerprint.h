@@ -27,7 +27,7 @@ inline std::vector<double> fingerprint (MasterData& md)
     add (md.masterVolume);
     auto& sm = md.stepModeData;
     add (sm.clockOn); add (sm.clockSpeed); add (sm.clockType); add (sm.shuffle); add (sm.previousPattern);
-    add (sm.bank); add (sm.pattern); add (sm.chainerOn); add (sm.chainerIncrement); add (sm.chainerSteps);
+    add (sm.bank.load()); add (sm.pattern.load()); add (sm.chainerOn); add (sm.chainerIncrement); add (sm.chainerSteps);
     for (auto v : sm.chainPatterns) add (v);
     for (auto v : sm.chainRepeats) add (v);
     for (auto v : sm.samplerData.stepLocks) add (v);
@@ -109,7 +109,7 @@ inline std::vector<double> fingerprint (MasterData& md)
     }
 
     auto& gs = md.gridSeqData;
-    add (gs.curPattern); add (gs.bank); add (gs.clockSync); add (gs.clockType); add (gs.clockSpeed);
+    add (gs.curPattern.load()); add (gs.bank.load()); add (gs.clockSync); add (gs.clockType); add (gs.clockSpeed);
     add (gs.clockFreeRate); add (gs.swingDepth); add (gs.lastStep); add (gs.chainerOn); add (gs.chainerIncrement);
     add (gs.chainerSteps);
     for (auto v : gs.bankPatterns) add (v);

@@ -50,10 +50,10 @@ GateSeqDirShapeHelper::GateSeqDirShapeHelper()
 {
 }
 
-int GateSeqDirShapeHelper::processSpiralDir (int position, int spiral) const
+int GateSeqDirShapeHelper::processSpiralDir (int position, int spiral) const noexcept
 {
-    const auto& order = spiralOrders.at (static_cast<size_t> (spiral));
-    return order.at (static_cast<size_t> (position));
+    const auto& order = spiralOrders[(size_t) juce::jlimit (0, (int) spiralOrders.size() - 1, spiral)];
+    return order[(size_t) juce::jlimit (0, (int) order.size() - 1, position)];
 }
 
 void GateSeqDirShapeHelper::createShapePath (juce::Path& path, int mode, juce::Rectangle<float> box) const

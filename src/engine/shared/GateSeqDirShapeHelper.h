@@ -12,9 +12,9 @@ class GateSeqDirShapeHelper
 public:
     GateSeqDirShapeHelper();
 
-    /** The step visited at a position (0..15) of a spiral (0..3); throws std::out_of_range
-        for either index out of range, the spiral tested first. */
-    int processSpiralDir (int position, int spiral) const;
+    /** The step visited at a position (0..15) of a spiral (0..3); an index out of range is
+        taken as the nearest end (audio thread: no exception may leave it). */
+    int processSpiralDir (int position, int spiral) const noexcept;
 
     /** Appends the icon of direction mode 0..9 to the path; other modes leave it unchanged. */
     void createShapePath (juce::Path& path, int mode, juce::Rectangle<float> box) const;

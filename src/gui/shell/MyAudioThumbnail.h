@@ -7,8 +7,8 @@
 class MyAudioThumbnail : public juce::AudioThumbnail
 {
 public:
-    MyAudioThumbnail (int sourceSamplesPerThumbnailSample, juce::AudioFormatManager& formats, juce::AudioThumbnailCache& cache)
-        : juce::AudioThumbnail (sourceSamplesPerThumbnailSample, formats, cache)
+    MyAudioThumbnail (int sourceSamplesPerThumbnailSample, juce::AudioFormatManager& formats, juce::AudioThumbnailCache& thumbCache)
+        : juce::AudioThumbnail (sourceSamplesPerThumbnailSample, formats, thumbCache)
     {
     }
 };

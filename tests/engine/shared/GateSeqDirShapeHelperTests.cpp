@@ -3,7 +3,6 @@
 #include "engine/shared/GateSeqDirShapeHelper.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 TEST (GateSeqDirShapeHelper, SpiralsVisitEveryStepOnce)
 {
@@ -21,22 +20,14 @@ TEST (GateSeqDirShapeHelper, SpiralsVisitEveryStepOnce)
     EXPECT_EQ (h.processSpiralDir (15, 2), 6);
 }
 
-TEST (GateSeqDirShapeHelper, OutOfRangeIndexesThrowSpiralFirst)
+TEST (GateSeqDirShapeHelper, OutOfRangeIndexesAreTakenAsTheNearestEnd)
 {
     GateSeqDirShapeHelper h;
-    EXPECT_THROW (h.processSpiralDir (0, 4), std::out_of_range);
-    EXPECT_THROW (h.processSpiralDir (16, 0), std::out_of_range);
-    EXPECT_THROW (h.processSpiralDir (-1, 0), std::out_of_range);
-    try
-    {
-        h.processSpiralDir (99, 7);
-        FAIL();
-    }
-    catch (const std::out_of_range& e)
-    {
-        EXPECT_NE (std::string (e.what()).find ("which is 7"), std::string::npos) << e.what();
-        EXPECT_NE (std::string (e.what()).find ("which is 4"), std::string::npos) << e.what();
-    }
+    struct Case { int position, spiral, samePosition, sameSpiral; };
+    for (const auto c : { Case { 0, 4, 0, 3 }, Case { 16, 0, 15, 0 }, Case { -1, 0, 0, 0 },
+                          Case { 99, 7, 15, 3 }, Case { -5, -2, 0, 0 } })
+        EXPECT_EQ (h.processSpiralDir (c.position, c.spiral), h.processSpiralDir (c.samePosition, c.sameSpiral))
+            << c.position << " " << c.spiral;
 }
 
 TEST (GateSeqDirShapeHelper, IconsForEveryModeAndNoneOutsideTheRange)
