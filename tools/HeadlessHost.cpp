@@ -9,6 +9,7 @@
 // --state takes the plug-in's own state chunk (an XML state wrapped as JUCE does).
 // --demo writes a generated drum loop to <loop.wav> and restores a state that plays it from slot 1.
 #include "DemoKit.h"
+#include "DemoRender.h"
 #include "EditorWindow.h"
 #include "HostHarness.h"
 #include <iostream>
@@ -120,29 +121,14 @@ int main (int argc, char* argv[])
         vxhost::restoreState (*plugin, vxhost::hostStateFromComponent (chunk));
     }
 
-    if (o.demo != juce::File())
+    if (o.demo != juce::File() && ! vxhost::restoreDemo (*plugin, o.demo, o.rate, o.bpm))
     {
-        const auto loop = vxhost::makeDrumLoop (o.rate, o.bpm);
-        o.demo.getParentDirectory().createDirectory();
-        const auto demoState = vxhost::makeDemoState (vxhost::componentState (vxhost::saveState (*plugin)), o.demo);
-        if (! vxhost::writeWav (o.demo, loop, o.rate) || demoState.isEmpty())
-        {
-            std::cerr << "cannot prepare the demo\n";
-            return 1;
-        }
-        vxhost::restoreState (*plugin, vxhost::hostStateFromComponent (demoState));
+        std::cerr << "cannot prepare the demo\n";
+        return 1;
     }
 
-    // A host keeps calling the plug-in while it sits stopped; restores finish on timers meanwhile.
-    const int settleSamples = (int) (o.rate * o.settleMs / 1000.0);
-    if (settleSamples > 0)
-        vxhost::render (*plugin, playHead, settleSamples, o.block);
-
-    playHead.playing = true;
-    playHead.timeInSamples = 0;
-    const auto beats = o.bars * playHead.timeSigNumerator;
-    const int numSamples = (int) std::ceil (beats * 60.0 / o.bpm * o.rate);
-    const auto audio = vxhost::render (*plugin, playHead, numSamples, o.block);
+    const auto audio = vxhost::settleAndPlay (*plugin, playHead, o.bars, o.block, o.settleMs);
+    const int numSamples = audio.getNumSamples();
     plugin->releaseResources();
 
     if (! vxhost::writeWav (o.out, audio, o.rate))
@@ -150,8 +136,9 @@ int main (int argc, char* argv[])
         std::cerr << "cannot write " << o.out.getFullPathName() << "\n";
         return 1;
     }
-    const auto peak = audio.getMagnitude (0, audio.getNumSamples());
+    auto peakText = [&audio] (int channel)
+    { return juce::Decibels::toString (juce::Decibels::gainToDecibels (audio.getMagnitude (channel, 0, audio.getNumSamples()))); };
     std::cout << "wrote " << o.out.getFullPathName() << ": " << numSamples << " frames at " << o.rate
-              << " Hz, peak " << juce::Decibels::toString (juce::Decibels::gainToDecibels (peak)) << "\n";
+              << " Hz, peak left " << peakText (0) << ", right " << peakText (1) << "\n";
     return vxhost::allFinite (audio) ? 0 : 1;
 }

@@ -97,12 +97,21 @@ void Tromblet2_MainEngine::updateParams() noexcept
         masterGain.setGainLinear (g);
 }
 
+void Tromblet2_MainEngine::skipStartRamp() noexcept
+{
+    if (processedAny)
+        return;
+    updateParams();
+    masterGain.reset();
+}
+
 void Tromblet2_MainEngine::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
                                          const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
 {
     const int n = juce::jmin (buffer.getNumSamples(), (int) clockBlk.getNumSamples());
     if (n <= 0)
         return;
+    processedAny = true;
     processClock (position, n);
     auto clockView = clockBlk.getSubBlock (0, (size_t) n);
     stepEngine.processBlock (buffer, clockView, midi, loopEndFlag);

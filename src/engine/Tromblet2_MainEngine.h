@@ -40,6 +40,10 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
                        const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
     void updateParams() noexcept;
+    /** Audio side, for offline renders: before the first block the engine ever processes,
+        the master gain jumps to Master Volume instead of ramping up from its start value
+        (that ramp only hides start-up in real time). Later changes still ramp. */
+    void skipStartRamp() noexcept;
     /** Message thread, once: binds the engines to the state tree "mastertree". */
     void setValueTreeToCashedVt (juce::ValueTree tree);
     /** Audio thread: slot `slot` is about to be replaced; its voices stop at once. */
@@ -75,6 +79,7 @@ private:
     bool enginePlaying = false;
     bool loopEndFlag = false;
     double timeValue = 0.0;
+    bool processedAny = false;
     int factorSpeed = -1, factorType = -1;
 
     juce::SharedResourcePointer<Scurve> scurve;

@@ -34,6 +34,19 @@ struct Field
             case none: default: break;
         }
     }
+
+    /** The field's value as the float a store would take. */
+    float load (const R& rec) const noexcept
+    {
+        switch (kind)
+        {
+            case flt: return rec.*f;
+            case integer: return (float) (rec.*i);
+            case on: return rec.*b ? 1.0f : 0.0f;
+            case param: return (rec.*p).value;
+            case none: default: return 0.0f;
+        }
+    }
 };
 
 /** A row of fields selected by a setting letter "a", "b", ... */

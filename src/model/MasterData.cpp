@@ -102,7 +102,7 @@ void MasterData::timerCallback (int id)
             break;
         case stepRecallTimer:
             stopTimer (id);
-            recallStepModeStates();
+            runPendingStepRecall();
             break;
         case deferredPollTimer:
             serviceDeferredRequests();
@@ -139,6 +139,18 @@ void MasterData::handleUnitFxOrderTimer()
     const int u = juce::jlimit (0, numUnits - 1, (int) charAt (pendingFxOrderName, 4) - 'A');
     const int p = stepModeData.currentPattern();
     stepModeData.samplerData.unit (u, p).fx.setFxOrderText (s.getProperty (pendingFxOrderName).toString());
+}
+
+//==============================================================================
+void MasterData::requestStepRecall()
+{
+    stepRecall.request();
+    startTimer (stepRecallTimer, 10);
+}
+
+bool MasterData::runPendingStepRecall()
+{
+    return stepRecall.runIfPending ([this] { recallStepModeStates(); });
 }
 
 //==============================================================================
@@ -223,65 +235,57 @@ namespace
 using SU = StepUnitData;
 using SX = SamplerFxData;
 
-/** Base settings of the lanes, in recall order: lane, suffix letter, default, field. */
+/** Base settings of the lanes, in recall order: lane, suffix letter, field. A missing
+    property reads as the field's construction value, so a state saved before a setting was
+    ever touched plays as it did. */
 struct BaseRead
 {
     int lane;
     char letter;
-    float def;
     Field<SU> field;
 };
 const BaseRead laneBaseReads[] = {
-    { 0, 'h', 1.0f, &SU::levelBase },
-    { 1, 'h', 1.0f, &SU::chanceBase },
-    { 2, 'h', 1.0f, &SU::reverseChance }, { 2, 'i', 0.0f, &SU::reverseOn },
-    { 5, 'h', 0.0f, &SU::tuneBase },      { 5, 'i', 0.0f, &SU::fineTune },
-    { 6, 'h', 0.0f, &SU::panBase },
-    { 7, 'h', 1.0f, &SU::cutoffBase },    { 7, 'i', 0.0f, &SU::resonance }, { 7, 'j', 0.0f, &SU::filterDrive }, { 7, 'k', 0.0f, &SU::filterType },
-    { 8, 'h', 0.0f, &SU::attack },        { 8, 'i', 1.0f, &SU::hold },      { 8, 'j', 0.5f, &SU::decay },
-    { 9, 'h', 0.0f, &SU::sendDelayBase },
-    { 10, 'h', 0.0f, &SU::sendReverbBase },
+    { 0, 'h', &SU::levelBase },
+    { 1, 'h', &SU::chanceBase },
+    { 2, 'h', &SU::reverseChance }, { 2, 'i', &SU::reverseOn },
+    { 5, 'h', &SU::tuneBase },      { 5, 'i', &SU::fineTune },
+    { 6, 'h', &SU::panBase },
+    { 7, 'h', &SU::cutoffBase },    { 7, 'i', &SU::resonance }, { 7, 'j', &SU::filterDrive }, { 7, 'k', &SU::filterType },
+    { 8, 'h', &SU::attack },        { 8, 'i', &SU::hold },      { 8, 'j', &SU::decay },
+    { 9, 'h', &SU::sendDelayBase },
+    { 10, 'h', &SU::sendReverbBase },
 };
 
-/** Per-step reads of a lane: value default, and how the choice is read (if at all). */
+/** How a lane's per-step choices are read (if at all). */
 enum class ChoiceRead { none, truncated, intText };
-struct StepRead
-{
-    float valueDef;
-    ChoiceRead choice;
-    int choiceDef;
-};
-const StepRead laneStepReads[numLanes] = {
-    { 1.0f, ChoiceRead::none, 0 }, { 1.0f, ChoiceRead::none, 0 }, { 1.0f, ChoiceRead::truncated, 0 },
-    { 1.0f, ChoiceRead::truncated, 1 }, { 0.0f, ChoiceRead::intText, 1 }, { 0.0f, ChoiceRead::none, 0 },
-    { 0.0f, ChoiceRead::none, 0 }, { 1.0f, ChoiceRead::none, 0 }, { 1.0f, ChoiceRead::none, 0 },
-    { 0.0f, ChoiceRead::none, 0 }, { 0.0f, ChoiceRead::none, 0 },
+const ChoiceRead laneChoiceReads[numLanes] = {
+    ChoiceRead::none, ChoiceRead::none, ChoiceRead::truncated, ChoiceRead::truncated, ChoiceRead::intText,
+    ChoiceRead::none, ChoiceRead::none, ChoiceRead::none, ChoiceRead::none, ChoiceRead::none, ChoiceRead::none,
 };
 
 /** Unit flags ("Q"), in recall order. */
 const BaseRead unitFlagReads[] = {
-    { 0, 'a', 0.0f, &SU::mute }, { 0, 'b', 0.0f, &SU::solo }, { 0, 'c', 15.0f, &SU::lastStep },
-    { 0, 'd', 1.0f, &SU::direction }, { 0, 'e', 1.0f, &SU::clockDivide }, { 0, 'f', 1.0f, &SU::mono },
+    { 0, 'a', &SU::mute }, { 0, 'b', &SU::solo }, { 0, 'c', &SU::lastStep },
+    { 0, 'd', &SU::direction }, { 0, 'e', &SU::clockDivide }, { 0, 'f', &SU::mono },
 };
 
-/** Track effect settings, in recall order: group letter, setting letter, default, field. */
+/** Track effect settings, in recall order: group letter, setting letter, field. */
 struct FxRead
 {
     char group;
     char letter;
-    float def;
     Field<SX> field;
 };
 const FxRead unitFxReads[] = {
-    { 'A', 'a', 0.0f, &SX::tiltOn }, { 'A', 'b', 0.5f, &SX::tiltCenter }, { 'A', 'c', 0.5f, &SX::tiltAmount }, { 'A', 'd', 0.5f, &SX::tiltQ },
-    { 'B', 'a', 0.0f, &SX::compOn }, { 'B', 'b', 0.8728f, &SX::compThreshold }, { 'B', 'c', 0.552f, &SX::compRatio },
-    { 'B', 'd', 0.15f, &SX::compAttack }, { 'B', 'e', 0.43f, &SX::compRelease }, { 'B', 'f', 0.5f, &SX::compGain },
-    { 'B', 'g', 1.0f, &SX::compMix }, { 'B', 'h', 0.0f, &SX::compMakeup },
-    { 'C', 'a', 0.0f, &SX::lofiOn }, { 'C', 'b', 1.0f, &SX::lofiRate }, { 'C', 'c', 1.0f, &SX::lofiBits },
-    { 'C', 'd', 1.0f, &SX::lofiQuality }, { 'C', 'e', 1.0f, &SX::lofiMix }, { 'C', 'f', 0.0f, &SX::lofiHighpass },
-    { 'C', 'g', 1.0f, &SX::lofiLowpass }, { 'C', 'h', 0.0f, &SX::lofiType },
-    { 'D', 'a', 0.0f, &SX::driveOn }, { 'D', 'b', 0.0f, &SX::driveAmount }, { 'D', 'c', 0.5f, &SX::driveGain },
-    { 'D', 'd', 1.0f, &SX::driveMix }, { 'D', 'e', 0.0f, &SX::driveMode },
+    { 'A', 'a', &SX::tiltOn }, { 'A', 'b', &SX::tiltCenter }, { 'A', 'c', &SX::tiltAmount }, { 'A', 'd', &SX::tiltQ },
+    { 'B', 'a', &SX::compOn }, { 'B', 'b', &SX::compThreshold }, { 'B', 'c', &SX::compRatio },
+    { 'B', 'd', &SX::compAttack }, { 'B', 'e', &SX::compRelease }, { 'B', 'f', &SX::compGain },
+    { 'B', 'g', &SX::compMix }, { 'B', 'h', &SX::compMakeup },
+    { 'C', 'a', &SX::lofiOn }, { 'C', 'b', &SX::lofiRate }, { 'C', 'c', &SX::lofiBits },
+    { 'C', 'd', &SX::lofiQuality }, { 'C', 'e', &SX::lofiMix }, { 'C', 'f', &SX::lofiHighpass },
+    { 'C', 'g', &SX::lofiLowpass }, { 'C', 'h', &SX::lofiType },
+    { 'D', 'a', &SX::driveOn }, { 'D', 'b', &SX::driveAmount }, { 'D', 'c', &SX::driveGain },
+    { 'D', 'd', &SX::driveMix }, { 'D', 'e', &SX::driveMode },
 };
 
 constexpr int hostParamUnitVolume = 50;
@@ -289,9 +293,11 @@ constexpr int hostParamMono = 88;
 constexpr int hostParamMute = 89;
 constexpr int hostParamSolo = 90;
 
+/** Reads one property into `rec`; a missing one takes the field's value in `fresh`. */
 template <typename R>
-void readField (const juce::ValueTree& src, const juce::String& name, float def, const Field<R>& field, R& rec)
+void readField (const juce::ValueTree& src, const juce::String& name, const Field<R>& field, R& rec, const R& fresh)
 {
+    const float def = field.load (fresh);
     float f = def;
     if (! readTreeFloat (src, name, def, f))
         return;
@@ -303,22 +309,27 @@ void MasterData::recallStepModeStates()
 {
     const auto T = cashedVt.getChildWithName ("stepmodetree");
     const int cur = stepModeData.currentPattern();
+    // What a new instance holds: the value of every property a state lacks.
+    const auto fresh = std::make_unique<StepUnitData>();
 
     for (int p = 0; p < numPatterns; ++p)
     {
         const auto S = p == cur ? T : T.getChildWithName ("ptrn" + juce::String (p));
-        recallPattern (S, T, p, p == cur);
+        recallPattern (S, T, p, p == cur, *fresh);
     }
 }
 
-void MasterData::recallPattern (const juce::ValueTree& S, const juce::ValueTree& T, int p, bool isCurrent)
+void MasterData::recallPattern (const juce::ValueTree& S, const juce::ValueTree& T, int p, bool isCurrent,
+                                const StepUnitData& fresh)
 {
     auto& R = stepModeData.samplerData.unit (0, p);
     auto& F = stepModeData.stepFxData;
     const juce::String unitPrefix = "B_C_A_";
+    const StepFxLaneData freshLane;
+    const StepFxSlotData freshSlot;
 
     // Unit volume; the current pattern follows the host parameter.
-    readTreeFloat (S, "J_A_a", 0.7f, R.unitVolume);
+    readTreeFloat (S, "J_A_a", fresh.unitVolume, R.unitVolume);
     if (isCurrent)
     {
         const float hv = processor.getHostParamValue (hostParamUnitVolume);
@@ -327,19 +338,19 @@ void MasterData::recallPattern (const juce::ValueTree& S, const juce::ValueTree&
     }
 
     for (int s = 0; s < numSteps; ++s)
-        R.stepOn[(size_t) s] = readTreeIntText (S, unitPrefix + "S_a" + juce::String (10 + s), 1) > 0;
+        R.stepOn[(size_t) s] = readTreeIntText (S, unitPrefix + "S_a" + juce::String (10 + s), fresh.stepOn[(size_t) s] ? 1 : 0) > 0;
 
     // Step-effect lane of the pattern.
     auto& lane = F.lanes[(size_t) p];
     int32_t last = lane.lastStep;
-    if (readTreeInt (S, "B_I_a", 15.0f, last) && inRange (last, numSteps))
+    if (readTreeInt (S, "B_I_a", (float) freshLane.lastStep, last) && inRange (last, numSteps))
         lane.lastStep = last;
-    readTreeInt (S, "B_I_b", 1.0f, lane.direction);
-    readTreeInt (S, "B_I_c", 1.0f, lane.clockDivide);
+    readTreeInt (S, "B_I_b", (float) freshLane.direction, lane.direction);
+    readTreeInt (S, "B_I_c", (float) freshLane.clockDivide, lane.clockDivide);
     for (int u = 0; u < numUnits; ++u)
     {
         bool on = true;
-        if (readTreeOn (S, "B_H_" + unitCode (u) + "v", 1.0f, on))
+        if (readTreeOn (S, "B_H_" + unitCode (u) + "v", freshLane.unitOn[(size_t) u] ? 1.0f : 0.0f, on))
             lane.unitOn[(size_t) u] = on;
     }
 
@@ -349,25 +360,27 @@ void MasterData::recallPattern (const juce::ValueTree& S, const juce::ValueTree&
         const auto slotLetter = juce::String::charToString ((juce::juce_wchar) ('M' + k));
         const juce::String prefix = "B_C_" + slotLetter + "_";
         auto& C = F.slots[(size_t) k][(size_t) p];
-        auto readWithLiveDefault = [&] (const juce::String& name, float& out)
+        auto readWithLiveDefault = [&] (const juce::String& name, float constructed, float& out)
         {
-            float live = 0.0f;
-            if (! readTreeFloat (T, name, 0.0f, live))
-                live = 0.0f;
+            float live = constructed;
+            if (! readTreeFloat (T, name, constructed, live))
+                live = constructed;
             return readTreeFloat (S, name, live, out);
         };
-        readWithLiveDefault (prefix + "k", C.mix);
+        readWithLiveDefault (prefix + "k", freshSlot.mix, C.mix);
         for (int j = 0; j < 4; ++j)
         {
             float f = 0.0f;
-            if (readWithLiveDefault (prefix + juce::String::charToString ((juce::juce_wchar) ('c' + j)), f))
+            if (readWithLiveDefault (prefix + juce::String::charToString ((juce::juce_wchar) ('c' + j)),
+                                     freshSlot.switches[(size_t) j] ? 1.0f : 0.0f, f))
                 C.switches[(size_t) j] = isOn (f);
-            readWithLiveDefault (prefix + juce::String::charToString ((juce::juce_wchar) ('g' + j)), C.knobs[(size_t) j]);
+            readWithLiveDefault (prefix + juce::String::charToString ((juce::juce_wchar) ('g' + j)),
+                                 freshSlot.knobs[(size_t) j], C.knobs[(size_t) j]);
         }
         for (int s = 0; s < numSteps; ++s)
         {
             bool on = false;
-            if (readTreeOn (S, prefix + "l" + juce::String (10 + s), 0.0f, on))
+            if (readTreeOn (S, prefix + "l" + juce::String (10 + s), freshSlot.stepOn[(size_t) s] ? 1.0f : 0.0f, on))
                 C.stepOn[(size_t) s] = on;
         }
     }
@@ -378,19 +391,31 @@ void MasterData::recallPattern (const juce::ValueTree& S, const juce::ValueTree&
         const juce::String lanePrefix = unitPrefix + juce::String::charToString ((juce::juce_wchar) ('A' + L)) + "_";
         R.lanes.forLane (L, [&] (auto& ln)
         {
+            using LaneType = std::decay_t<decltype (ln)>;
+            const LaneType* constructed = nullptr;
+            fresh.lanes.forLane (L, [&constructed] (auto& f)
+            {
+                if constexpr (std::is_same_v<std::decay_t<decltype (f)>, LaneType>)
+                    constructed = &f;
+            });
+            if (constructed == nullptr)
+                return;
+
             bool on = false;
-            if (readTreeOn (S, lanePrefix + "y", 0.0f, on))
+            if (readTreeOn (S, lanePrefix + "y", constructed->on ? 1.0f : 0.0f, on))
                 ln.on = on;
             for (const auto& br : laneBaseReads)
                 if (br.lane == L)
-                    readField (S, lanePrefix + br.letter, br.def, br.field, R);
+                    readField (S, lanePrefix + br.letter, br.field, R, fresh);
 
-            const auto& sr = laneStepReads[L];
+            const auto choiceRead = laneChoiceReads[L];
             for (int s = 0; s < numSteps; ++s)
             {
                 const auto step = juce::String (10 + s);
-                float f = sr.valueDef;
-                if (readTreeFloat (S, lanePrefix + "a" + step, sr.valueDef, f))
+                const auto valueDef = (float) constructed->stepValues[(size_t) s];
+                const auto choiceDef = constructed->stepChoices[(size_t) s];
+                float f = valueDef;
+                if (readTreeFloat (S, lanePrefix + "a" + step, valueDef, f))
                 {
                     using V = typename std::decay_t<decltype (ln.stepValues)>::value_type;
                     if constexpr (std::is_integral_v<V>)
@@ -398,10 +423,10 @@ void MasterData::recallPattern (const juce::ValueTree& S, const juce::ValueTree&
                     else
                         ln.stepValues[(size_t) s] = (V) f;
                 }
-                if (sr.choice == ChoiceRead::truncated)
-                    readTreeInt (S, lanePrefix + "b" + step, (float) sr.choiceDef, ln.stepChoices[(size_t) s]);
-                else if (sr.choice == ChoiceRead::intText)
-                    ln.stepChoices[(size_t) s] = readTreeIntText (S, lanePrefix + "b" + step, sr.choiceDef);
+                if (choiceRead == ChoiceRead::truncated)
+                    readTreeInt (S, lanePrefix + "b" + step, (float) choiceDef, ln.stepChoices[(size_t) s]);
+                else if (choiceRead == ChoiceRead::intText)
+                    ln.stepChoices[(size_t) s] = readTreeIntText (S, lanePrefix + "b" + step, choiceDef);
             }
         });
     }
@@ -413,11 +438,11 @@ void MasterData::recallPattern (const juce::ValueTree& S, const juce::ValueTree&
         if (fr.letter == 'c')
         {
             int32_t n = R.lastStep;
-            if (readTreeInt (S, name, fr.def, n) && inRange (n, numSteps))
+            if (readTreeInt (S, name, (float) fresh.lastStep, n) && inRange (n, numSteps))
                 R.lastStep = n;
             continue;
         }
-        readField (S, name, fr.def, fr.field, R);
+        readField (S, name, fr.field, R, fresh);
     }
     if (isCurrent)
     {
@@ -430,8 +455,8 @@ void MasterData::recallPattern (const juce::ValueTree& S, const juce::ValueTree&
     }
 
     // Effect order (the text itself is not stored) and track effects.
-    const auto orderText = S.getProperty (unitPrefix + "R_Z_a", SamplerFxData::defaultOrderText).toString();
+    const auto orderText = S.getProperty (unitPrefix + "R_Z_a", fresh.fx.fxOrderText).toString();
     R.fx.fxOrder.set (SamplerFxData::parseOrderText (orderText));
     for (const auto& fr : unitFxReads)
-        readField (S, unitPrefix + "R_" + fr.group + "_" + fr.letter, fr.def, fr.field, R.fx);
+        readField (S, unitPrefix + "R_" + fr.group + "_" + fr.letter, fr.field, R.fx, fresh.fx);
 }

@@ -3,6 +3,7 @@
 #include "model/GridSamplerData.h"
 #include "model/GridSeqData.h"
 #include "model/MasterDataHost.h"
+#include "model/PendingWork.h"
 #include "model/StepModeData.h"
 
 /** The shared data model: mirrors the 95 host parameters (setParamVal) and the state tree
@@ -35,6 +36,12 @@ public:
     void recallSizeDirStates();
     /** Message thread: rebuild unit A and the step-effect records of all 32 patterns. */
     void recallStepModeStates();
+
+    /** Message thread, after a load: the recall runs 10 ms later (timer 2). */
+    void requestStepRecall();
+    /** The recall a load asked for, run now on the calling thread if nobody has run it yet
+        (an offline render cannot wait for the timer). False while another thread runs it. */
+    bool runPendingStepRecall();
 
     /** Audio thread (main engine): a host tempo report. */
     void setHostTempo (float bpm) noexcept
@@ -118,9 +125,11 @@ private:
     void dispatchG (const juce::String& name, float v) noexcept;
     void dispatchY (const juce::String& name, float v) noexcept;
 
-    void recallPattern (const juce::ValueTree& src, const juce::ValueTree& live, int p, bool isCurrent);
+    void recallPattern (const juce::ValueTree& src, const juce::ValueTree& live, int p, bool isCurrent,
+                        const StepUnitData& fresh);
 
     vxmodel::OwnerThread ownerThread;
+    PendingWork stepRecall;
     std::atomic<uint32_t> deferred { 0 };
     std::atomic<int> deferredSliceReload { 0 };   // unit * 16 + step
     std::atomic<int> deferredFxOrderUnit { 0 };

@@ -3,6 +3,7 @@
 #include "model/SamplerFxData.h"
 #include "model/FxSettings.h"
 #include <juce_events/juce_events.h>
+#include <utility>
 
 class StepModeData;
 
@@ -49,6 +50,12 @@ struct StepLanes
             case 9: fn (J); break;  case 10: fn (K); break;
             default: break;
         }
+    }
+
+    template <typename Fn>
+    void forLane (int L, Fn&& fn) const
+    {
+        const_cast<StepLanes&> (*this).forLane (L, [&fn] (auto& lane) { fn (std::as_const (lane)); });
     }
 
     template <typename Fn>

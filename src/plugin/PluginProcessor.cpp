@@ -29,8 +29,8 @@ juce::Identifier slotTreeId (int slot) { return juce::Identifier ("unit" + juce:
 
 juce::File fileFromStatePath (const juce::String& path)
 {
-    const auto legal = juce::File::createLegalPathName (path);
-    return juce::File::isAbsolutePath (legal) ? juce::File (legal) : juce::File();
+    // Read as stored: "#", ":", ";", ",", "@" and the like are ordinary in file names here.
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> advancedBy (const juce::Optional<juce::AudioPlayHead::PositionInfo>& pos,
@@ -190,6 +190,8 @@ void Tromblet2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (auto* head = getPlayHead())
         position = head->getPosition();
 
+    if (isNonRealtime() && ! finishDeferredWorkForOfflineRender())
+        return;
     if (stateLoadedWaitingSlots.load() || slotsReplacing.load() || total <= 0 || ! prepared.load())
         return;
 
@@ -359,8 +361,7 @@ void Tromblet2AudioProcessor::timerCallback (int timerID)
             break;
         case slotReloadTimerId:
             stopTimer (timerID);
-            loadAllSlicerSample();
-            masterData.stepModeData.samplerData.loadAllSamplerData();
+            reloadAfterStateLoad();
             break;
         case modRefreshTimerId:
             if (masterData.modDisplayRefresh.exchange (false))
@@ -710,7 +711,8 @@ void Tromblet2AudioProcessor::writeStateAttributes (juce::XmlElement& element, b
         element.setAttribute (paramIdList[i], (double) getHostParamValue (i));
 }
 
-void Tromblet2AudioProcessor::loadStateFromXML (const juce::XmlElement* element, bool, const juce::String& name)
+void Tromblet2AudioProcessor::loadStateFromXML (const juce::XmlElement* element, bool, const juce::String& name,
+                                                MasterVolumeOnLoad volume)
 {
     stopTimer (relinkWhenIdleTimerId);
     fadeInRequested = true;
@@ -775,12 +777,13 @@ void Tromblet2AudioProcessor::loadStateFromXML (const juce::XmlElement* element,
             }
         }
 
-        masterData.startTimer (MasterData::stepRecallTimer, 10);
-        if (! isFirstStateLoad)
+        masterData.requestStepRecall();
+        if (volume == MasterVolumeOnLoad::keepCurrent && ! isFirstStateLoad)
             setValueToValueTree (masterVolumeParam, keptVolume);
     }
 
     isFirstStateLoad = false;
+    slotReloadAfterLoad.request();
     startTimer (slotReloadTimerId, 200);
     startTimer (loadingDoneTimerId, 100);
     if (mainEngine != nullptr)

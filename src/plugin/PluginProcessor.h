@@ -79,7 +79,12 @@ public:
                          const juce::File& sampleFile, bool forPreset);
     juce::XmlElement getXmlStateForSaveingPreset (const juce::String& ignored, bool samplesEmbedded,
                                                   const juce::File& sampleFile, bool forPreset);
-    void loadStateFromXML (const juce::XmlElement* element, bool ignored, const juce::String& name);
+    /** What a load does with Master Volume ("Z_d"). A host restore is also the host's undo,
+        A/B compare and its own presets, so it takes every parameter from the state; the
+        plug-in's own preset menu keeps the volume the user plays at (after the first load). */
+    enum class MasterVolumeOnLoad { restore, keepCurrent };
+    void loadStateFromXML (const juce::XmlElement* element, bool ignored, const juce::String& name,
+                           MasterVolumeOnLoad volume = MasterVolumeOnLoad::restore);
 
     //==============================================================================
     // Step-pattern operations (message thread).
@@ -162,6 +167,15 @@ private:
     void loadSlotFromArchive (juce::ZipFile&, int slot);
     void loadSlotFromItsFile (int slot);
 
+    /** Timer 2's work after a load: slot samples, then every step's slice record. Runs once
+        per load, on whichever thread gets there first. False while another thread runs it. */
+    bool reloadAfterStateLoad();
+    /** Offline renders have no wall clock to wait for: before a block, the recall, slot
+        reload and relink a load left to timers run here on the calling thread (decoding is
+        allowed when not in real time), and neither the start-up hold nor a fade-in applies.
+        False while the message thread is in the middle of that work: the block stays silent. */
+    bool finishDeferredWorkForOfflineRender();
+
     juce::ValueTree stepModeTree();
     juce::ValueTree stepPatternTree (int pattern, int current, bool create);
     void postToEditor (int command);
@@ -173,6 +187,8 @@ private:
         pattern changes save into the pattern that was actually left. */
     int liveSnapshot = 0;
     bool anySampleLoaded = false;
+
+    PendingWork slotReloadAfterLoad;
 
     std::unique_ptr<Preview> preview;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade;

@@ -38,6 +38,33 @@ TEST (MainEngine, FirstBlockStartsTheGainAtItsLastTarget)
     EXPECT_NEAR (ones.getSample (0, 511), 0.001f + 512.0f * (1.0f - 0.001f) / 1440.0f, 1e-4f);
 }
 
+// Offline renders don't fade in: before the engine's first block the gain may jump to the
+// Master Volume; once the engine runs, volume changes still ramp.
+TEST (MainEngine, SkippingTheStartRampOnlyActsBeforeTheFirstBlock)
+{
+    auto onesThroughEngine = [] (EngineRig& rig)
+    {
+        juce::AudioBuffer<float> ones (2, blockSize);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (ones.getWritePointer (ch), 1.0f, blockSize);
+        juce::MidiBuffer m;
+        rig.engine->processBlock (ones, m, {});
+        return ones;
+    };
+    EngineRig rig;
+    rig.md.masterVolume = 0.5f;
+    rig.engine->skipStartRamp();
+    auto first = onesThroughEngine (rig);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_FLOAT_EQ (first.getSample (ch, 0), 0.49999997f) << "channel " << ch;
+
+    rig.md.masterVolume = 1.0f;
+    rig.engine->skipStartRamp();
+    auto later = onesThroughEngine (rig);
+    EXPECT_LT (later.getSample (0, 0), 0.51f) << "a change while running ramps";
+    EXPECT_GT (later.getSample (0, blockSize - 1), later.getSample (0, 0));
+}
+
 TEST (MainEngine, StepEngineIsSilentUntilItsEnableTimerFires)
 {
     FakeHost host;

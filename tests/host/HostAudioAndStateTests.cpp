@@ -3,18 +3,6 @@
 
 using namespace vxtest;
 
-namespace
-{
-std::vector<juce::AudioProcessorParameter*> hostVisible (juce::AudioPluginInstance& plugin)
-{
-    std::vector<juce::AudioProcessorParameter*> list;
-    for (auto* param : plugin.getParameters())
-        if (param != plugin.getBypassParameter())
-            list.push_back (param);
-    return list;
-}
-} // namespace
-
 struct RateAndBlock
 {
     double sampleRate;

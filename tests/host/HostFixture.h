@@ -2,6 +2,7 @@
 
 #include "HostHarness.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace vxtest
 {
@@ -27,6 +28,24 @@ struct HostedPlugin
     std::unique_ptr<juce::AudioPluginInstance> instance;
     vxhost::ManualPlayHead playHead;
     juce::String loadError;
+};
+
+/** The parameters a host lists for automation: all but the wrapper's bypass. */
+inline std::vector<juce::AudioProcessorParameter*> hostVisible (juce::AudioPluginInstance& plugin)
+{
+    std::vector<juce::AudioProcessorParameter*> list;
+    for (auto* param : plugin.getParameters())
+        if (param != plugin.getBypassParameter())
+            list.push_back (param);
+    return list;
+}
+
+/** A folder of its own for a test's files, removed afterwards. */
+struct TempFolder
+{
+    TempFolder() { folder.createDirectory(); }
+    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File folder = juce::File::createTempFile ("vxhost");
 };
 
 } // namespace vxtest

@@ -36,15 +36,6 @@ juce::String vst3NumericId (const juce::String& id)
     hash &= 0x7fffffffu;
     return juce::String (hash);
 }
-
-std::vector<juce::AudioProcessorParameter*> hostVisible (juce::AudioPluginInstance& plugin)
-{
-    std::vector<juce::AudioProcessorParameter*> list;
-    for (auto* p : plugin.getParameters())
-        if (p != plugin.getBypassParameter())
-            list.push_back (p);
-    return list;
-}
 } // namespace
 
 TEST (HostParameters, HostSees95ParametersInTableOrderWithNamesDefaultsAndTexts)

@@ -7,13 +7,6 @@ using namespace vxtest;
 
 namespace
 {
-struct TempFolder
-{
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-    juce::File folder = juce::File::createTempFile ("vxhost");
-};
-
 constexpr double rate = 48000.0;
 constexpr int block = 512;
 constexpr int stepFrames = 6000; // 1/16 at 120 BPM and 48 kHz
