@@ -1,30 +1,10 @@
 #include "EditorWindow.h"
 #include "HostFixture.h"
 #include "support/Artefacts.h"
-
-#include <cstdlib>
+#include "support/ScopedHome.h"
 
 namespace
 {
-/** The plug-in reads and writes its settings file under $HOME: give the test a fresh one. */
-struct FreshHome
-{
-    FreshHome()
-    {
-        folder = juce::File::createTempFile ("vxhosthome");
-        folder.createDirectory();
-        old = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~FreshHome()
-    {
-        setenv ("HOME", old.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-    juce::File folder;
-    juce::String old;
-};
-
 juce::uint32 rgb (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y).getARGB() & 0xffffffu;
@@ -33,7 +13,7 @@ juce::uint32 rgb (const juce::Image& image, int x, int y)
 
 TEST (HostEditor, OpensAtItsStoredSizeResizesAndRemembersItAcrossReopening)
 {
-    FreshHome home;
+    vxtest::ScopedHome home;
     vxtest::HostedPlugin hosted;
     ASSERT_NE (hosted.instance, nullptr) << hosted.loadError;
     ASSERT_TRUE (vxhost::prepare (*hosted.instance, 48000.0, 512));

@@ -19,15 +19,6 @@ void VxHoverFade::startFade (juce::Timer& timer, int direction)
     timer.startTimerHz ((int) colorTheme->aniTimerHz);
 }
 
-bool VxHoverFade::nextLevel (float& level)
-{
-    if (fadeProgress >= 1.0f)
-        return false;
-    fadeProgress += step;
-    const auto clamped = juce::jlimit (0.0f, topLevel, fadeProgress);
-    level = fadeDir == fadingIn ? clamped : 1.0f - clamped;
-    return true;
-}
 
 //==============================================================================
 AniButton::AniButton()
@@ -65,14 +56,7 @@ void AniButton::applyLevel (float level)
 
 void AniButton::timerCallback()
 {
-    float level = 0.0f;
-    if (nextLevel (level))
-    {
-        applyLevel (level);
-        return;
-    }
-    stopTimer();
-    if (fadeDir == fadingOut)
+    if (! tick (*this, [this] (float level) { applyLevel (level); }) && fadeDir == fadingOut)
         setState (buttonNormal);
 }
 
@@ -87,28 +71,16 @@ AniSlider::~AniSlider()
     stopTimer();
 }
 
-void AniSlider::mouseEnter (const juce::MouseEvent&)
-{
-    if (isEnabled())
-        startFade (*this, fadingIn);
-}
-
-void AniSlider::mouseExit (const juce::MouseEvent&)
-{
-    if (isEnabled())
-        startFade (*this, fadingOut);
-}
+void AniSlider::mouseEnter (const juce::MouseEvent&) { startFadeIfEnabled (*this, *this, fadingIn); }
+void AniSlider::mouseExit (const juce::MouseEvent&) { startFadeIfEnabled (*this, *this, fadingOut); }
 
 void AniSlider::timerCallback()
 {
-    float level = 0.0f;
-    if (! nextLevel (level))
+    tick (*this, [this] (float level)
     {
-        stopTimer();
-        return;
-    }
-    publishFade (*this, level);
-    repaint();
+        publishFade (*this, level);
+        repaint();
+    });
 }
 
 //==============================================================================
@@ -119,27 +91,12 @@ AniCombo::~AniCombo()
     stopTimer();
 }
 
-void AniCombo::mouseEnter (const juce::MouseEvent&)
-{
-    if (isEnabled())
-        startFade (*this, fadingIn);
-}
-
-void AniCombo::mouseExit (const juce::MouseEvent&)
-{
-    if (isEnabled())
-        startFade (*this, fadingOut);
-}
+void AniCombo::mouseEnter (const juce::MouseEvent&) { startFadeIfEnabled (*this, *this, fadingIn); }
+void AniCombo::mouseExit (const juce::MouseEvent&) { startFadeIfEnabled (*this, *this, fadingOut); }
 
 void AniCombo::timerCallback()
 {
-    float level = 0.0f;
-    if (! nextLevel (level))
-    {
-        stopTimer();
-        return;
-    }
-    setColour (backgroundColourId, baseColor.brighter (amount * level));
+    tick (*this, [this] (float level) { setColour (backgroundColourId, baseColor.brighter (amount * level)); });
 }
 
 //==============================================================================
@@ -208,13 +165,7 @@ void AniStepButton::showLevel (float level, bool)
 
 void AniStepButton::timerCallback()
 {
-    float level = 0.0f;
-    if (! nextLevel (level))
-    {
-        stopTimer();
-        return;
-    }
-    showLevel (level, false);
+    tick (*this, [this] (float level) { showLevel (level, false); });
 }
 
 //==============================================================================
@@ -249,13 +200,7 @@ void AniStepSlider::showLevel (float level, bool fullBar)
 
 void AniStepSlider::timerCallback()
 {
-    float level = 0.0f;
-    if (! nextLevel (level))
-    {
-        stopTimer();
-        return;
-    }
-    showLevel (level, false);
+    tick (*this, [this] (float level) { showLevel (level, false); });
 }
 
 //==============================================================================

@@ -23,8 +23,27 @@ protected:
     ~VxHoverFade() = default;
 
     void startFade (juce::Timer& timer, int direction);
-    /** Advances one tick and gives the level to show, or nothing once the fade has ended. */
-    bool nextLevel (float& level);
+    void startFadeIfEnabled (const juce::Component& widget, juce::Timer& timer, int direction)
+    {
+        if (widget.isEnabled())
+            startFade (timer, direction);
+    }
+
+    /** One timer tick: hands the level to show to `apply`, or stops the timer and returns
+        false once the fade has ended. */
+    template <class Apply>
+    bool tick (juce::Timer& timer, Apply&& apply)
+    {
+        if (fadeProgress >= 1.0f)
+        {
+            timer.stopTimer();
+            return false;
+        }
+        fadeProgress += step;
+        const auto level = juce::jlimit (0.0f, topLevel, fadeProgress);
+        apply (fadeDir == fadingIn ? level : 1.0f - level);
+        return true;
+    }
 
     juce::SharedResourcePointer<Tromblet2_ColorTheme> colorTheme;
 };

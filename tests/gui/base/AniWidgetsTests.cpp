@@ -1,4 +1,4 @@
-#include "gui/base/AniWidgets.h"
+#include "gui/base/GuiWidget.h"
 #include "gui/base/VxComponentProps.h"
 
 #include "support/MessagePump.h"

@@ -1,4 +1,4 @@
-#include "gui/base/VxGuiBase.h"
+#include "gui/base/GuiBase.h"
 
 #include <gtest/gtest.h>
 

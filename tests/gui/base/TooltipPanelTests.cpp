@@ -61,3 +61,17 @@ TEST (TooltipComponent, NothingOutsideAModalComponent)
     dialog.exitModalState (0);
     EXPECT_EQ (line.getTipFor (&outside), "outside");
 }
+
+TEST (TooltipComponent, PollsOnlyWhileVisible)
+{
+    TooltipComponent line;
+    if (! juce::Desktop::getInstance().getMainMouseSource().canHover())
+        GTEST_SKIP() << "no hovering pointer: the line never polls";
+    EXPECT_TRUE (line.isTimerRunning()) << "from construction";
+    EXPECT_EQ (line.getTimerInterval(), 123);
+    line.setVisible (true);
+    line.setVisible (false);
+    EXPECT_FALSE (line.isTimerRunning());
+    line.setVisible (true);
+    EXPECT_TRUE (line.isTimerRunning());
+}

@@ -3,11 +3,11 @@
 #include "plugin/PluginProcessor.h"
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
+#include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -15,21 +15,8 @@ namespace
 class EditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        home = juce::File::createTempFile ("vxhome");
-        home.createDirectory();
-        oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        processor = std::make_unique<Tromblet2AudioProcessor>();
-    }
-
-    void TearDown() override
-    {
-        processor.reset();
-        setenv ("HOME", oldHome.toRawUTF8(), 1);
-        home.deleteRecursively();
-    }
+    void SetUp() override { processor = std::make_unique<Tromblet2AudioProcessor>(); }
+    void TearDown() override { processor.reset(); }
 
     std::unique_ptr<Tromblet2AudioProcessorEditor> openEditor()
     {
@@ -37,8 +24,8 @@ protected:
             dynamic_cast<Tromblet2AudioProcessorEditor*> (processor->createEditor()));
     }
 
-    juce::File home;
-    juce::String oldHome;
+    vxtest::ScopedHome scopedHome;
+    const juce::File& home = scopedHome.folder;
     std::unique_ptr<Tromblet2AudioProcessor> processor;
 };
 
