@@ -198,21 +198,30 @@ void VxCLAF_FlatMenu2::drawLabel (juce::Graphics& g, juce::Label& label)
 }
 
 // Step menu.
-void VxCLAF_StepMenu::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, CB& box)
+void VxCLAF_StepMenu::drawStepBox (juce::Graphics& g, int width, int height, CB& box)
 {
     drawRoundedArrowBox (g, width, height, box, 0.4f, 0.8f, 2.0f);
 }
 
-juce::Font VxCLAF_StepMenu::getComboBoxFont (CB& box)
+juce::Font VxCLAF_StepMenu::stepFont (CB& box)
 {
     return juce::Font (VxProps::getText (box, "fontface", "Regular"), 10.0f, juce::Font::plain).withPointHeight (stepMenuPointHeight);
 }
 
-void VxCLAF_StepMenu::positionComboBoxText (CB& box, juce::Label& label)
+void VxCLAF_StepMenu::placeStepLabel (juce::LookAndFeel& laf, CB& box, juce::Label& label)
 {
-    placeLabel (*this, box, label, { 0, 2, juce::jmax (labelWidthLeft (box, box.getWidth()), 0), juce::jmax (box.getHeight() - 4, 0) },
+    placeLabel (laf, box, label, { 0, 2, juce::jmax (labelWidthLeft (box, box.getWidth()), 0), juce::jmax (box.getHeight() - 4, 0) },
                 juce::Justification::centred);
 }
+
+void VxCLAF_StepMenu::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, CB& box)
+{
+    drawStepBox (g, width, height, box);
+}
+
+juce::Font VxCLAF_StepMenu::getComboBoxFont (CB& box) { return stepFont (box); }
+
+void VxCLAF_StepMenu::positionComboBoxText (CB& box, juce::Label& label) { placeStepLabel (*this, box, label); }
 
 void VxCLAF_StepMenu::drawLabel (juce::Graphics& g, juce::Label& label)
 {

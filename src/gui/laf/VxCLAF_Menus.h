@@ -46,6 +46,11 @@ public:
 class VxCLAF_StepMenu : public VxCLAF_Base
 {
 public:
+    // The box, font and label place, shared with the play-effect shape menu.
+    static void drawStepBox (juce::Graphics&, int width, int height, juce::ComboBox&);
+    static juce::Font stepFont (juce::ComboBox&);
+    static void placeStepLabel (juce::LookAndFeel&, juce::ComboBox&, juce::Label&);
+
     void drawComboBox (juce::Graphics&, int width, int height, bool down, int, int, int, int, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;

@@ -67,7 +67,7 @@ size_t countIn (const std::vector<Op>& ops, juce::Colour c)
 {
     size_t n = 0;
     for (auto& op : ops)
-        n += colourDistance (op.colour, c) <= 2 ? 1 : 0;
+        n += colourDistance (op.colour, c) <= 2 ? 1u : 0u;
     return n;
 }
 } // namespace

@@ -19,7 +19,7 @@ enum class OpKind { rect, path, glyph, image };
 
 struct Op
 {
-    OpKind kind;
+    OpKind kind = OpKind::rect;
     juce::Rectangle<float> bounds;
     juce::Colour colour;
     juce::Rectangle<int> clip;
@@ -146,7 +146,11 @@ private:
 
     void add (OpKind k, juce::Rectangle<float> b)
     {
-        Op op { k, b, state().colour, state().clip };
+        Op op;
+        op.kind = k;
+        op.bounds = b;
+        op.colour = state().colour;
+        op.clip = state().clip;
         ops.push_back (op);
     }
 };
