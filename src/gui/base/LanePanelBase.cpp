@@ -24,8 +24,12 @@ LanePanelBase::~LanePanelBase()
     isActive = false;
     stopTimer (menuClosedTimer);
     stopTimer (overlayTimer);
-    // The box owns the menu, which must not outlive the lane it calls.
-    delete openMenu.getComponent();
+    // The menu goes with its lane; the box frees it (and its safe pointer to us) on its next turn.
+    if (auto* box = openMenu.getComponent())
+    {
+        box->setVisible (false);
+        box->exitModalState (0);
+    }
 }
 
 void LanePanelBase::addMenuButton()

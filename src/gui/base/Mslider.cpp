@@ -28,7 +28,7 @@ Mslider::Mslider (int lane, MasterData& model) : laneIndex (lane), masterData (m
         bar.setSliderStyle (juce::Slider::LinearBarVertical);
         bar.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         bar.setInterceptsMouseClicks (false, false);
-        bar.setVelocityModeParameters (1.0, 1, 0.05, true, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+        bar.setVelocityModeParameters (1.0, 1, 0.05, true, juce::ModifierKeys::ctrlAltCommandModifiers);
         VxProps::setColour (bar, VxProps::bgc, cellColour);
         bar.setColour (juce::Slider::backgroundColourId, cellColour);
         bar.setColour (juce::Slider::rotarySliderOutlineColourId, barBaseColor.withAlpha (0.08f));

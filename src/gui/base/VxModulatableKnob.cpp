@@ -20,7 +20,7 @@ VxModulatableKnob::VxModulatableKnob (int slots) : numSlots (slots)
     mainKnob.setColour (juce::Slider::thumbColourId, juce::Colour (0xffb4b4b4));
     mainKnob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x0000a1e9));
     mainKnob.setColour (juce::Slider::trackColourId, juce::Colour (0x00e4007f));
-    mainKnob.setVelocityModeParameters (1.0, 1, velocityOffset, true, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+    mainKnob.setVelocityModeParameters (1.0, 1, velocityOffset, true, juce::ModifierKeys::ctrlAltCommandModifiers);
 
     // The slots look for this knob among their ancestors, so they are children from the start.
     for (int j = 0; j < maxSlots; ++j)
