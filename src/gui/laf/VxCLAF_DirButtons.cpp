@@ -52,8 +52,7 @@ void VxCLAF_DirButton2::drawButtonBackground (juce::Graphics& g, juce::Button& b
 {
     if (! hasFace (b))
         return;
-    const auto colour = isOn (b) && b.isEnabled() ? col (b, TB::buttonOnColourId).brighter (highlighted ? 0.25f : 0.0f)
-                                                  : col (b, TB::buttonColourId).brighter (highlighted ? 0.1f : 0.0f);
+    const auto colour = faceColour (b, isOn (b) && b.isEnabled(), highlighted, 0.25f, 0.1f);
     g.setColour (colour);
     g.fillPath (dirFace (b, VxProps::getFloat (b, "curvefactor", 1.0f)));
 }

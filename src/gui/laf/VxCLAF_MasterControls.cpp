@@ -75,8 +75,7 @@ void VxCLAF_ConnectButton::drawButtonBackground (juce::Graphics& g, juce::Button
     const float w = (float) b.getWidth(), h = (float) b.getHeight();
     if (! (w > 1.0f && h > 1.0f))
         return;
-    const auto colour = isOn (b) && b.isEnabled() ? col (b, TB::buttonOnColourId).brighter (highlighted ? 0.25f : 0.0f)
-                                                  : col (b, TB::buttonColourId).brighter (highlighted ? 0.1f : 0.0f);
+    const auto colour = faceColour (b, isOn (b) && b.isEnabled(), highlighted, 0.25f, 0.1f);
     g.setColour (colour);
     g.fillPath (squaredFace ({ 0.5f, 0.5f, w - 1.0f, h - 1.0f }, VxProps::getFloat (b, "cornerfactor", 1.0f), b.getConnectedEdgeFlags()));
 }

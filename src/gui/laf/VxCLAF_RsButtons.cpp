@@ -17,8 +17,7 @@ void VxCLAF_RsButton::drawButtonBackground (juce::Graphics& g, juce::Button& b, 
     if (! b.isEnabled())
         return;
     const auto R = insetByHeight (b.getLocalBounds(), 0.08f).toFloat();
-    const auto colour = isOn (b) ? col (b, TB::buttonOnColourId).brighter (highlighted ? 0.25f : 0.0f)
-                                 : col (b, TB::buttonColourId).brighter (highlighted ? 0.1f : 0.0f);
+    const auto colour = faceColour (b, isOn (b), highlighted, 0.25f, 0.1f);
     const auto* row = findIcon (rsIcons, b.getButtonText());
     if (row == nullptr)
         return;
@@ -35,8 +34,7 @@ void VxCLAF_ConnectButton2::drawButtonBackground (juce::Graphics& g, juce::Butto
     const float w = juce::jmax (0.0f, (float) b.getWidth() - 1.0f), h = juce::jmax (0.0f, (float) b.getHeight());
     if (w > 0.0f && h > 0.0f)
     {
-        const auto colour = lit ? col (b, TB::buttonOnColourId).brighter (highlighted ? 0.25f : 0.0f)
-                                : col (b, TB::buttonColourId).brighter (highlighted ? 0.1f : 0.0f);
+        const auto colour = faceColour (b, lit, highlighted, 0.25f, 0.1f);
         g.setColour (colour);
         g.fillPath (roundedFace ({ 0.5f, 0.0f, w, h }, 2.0f, false, false, true, true));
     }

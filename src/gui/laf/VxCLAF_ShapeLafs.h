@@ -1,9 +1,8 @@
 #pragma once
 
 // The shape pictures come from the shared step-wave and 2D-figure tables; these looks exist
-// wherever those tables are built.
-#if __has_include("engine/shared/VxStepWaveData.h") && __has_include("engine/shared/TwodLfoShapeHelper.h")
-#define VX_HAS_SHAPE_TABLES 1
+// wherever those tables are built (the build defines VX_HAS_SHAPE_TABLES when it finds them).
+#if VX_HAS_SHAPE_TABLES
 
 #include "engine/shared/TwodLfoShapeHelper.h"
 #include "engine/shared/VxStepWaveData.h"

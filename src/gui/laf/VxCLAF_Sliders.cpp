@@ -163,13 +163,8 @@ juce::Label* VxCLAF_MixerSlider::createSliderTextBox (juce::Slider& s)
 
 VxCLAF_PanSlider::VxCLAF_PanSlider()
 {
-    const float corners[4][6] = { { 0, 5, 0, 0, 18, 0 }, { 0, 15, 0, 20, 18, 20 }, { 200, 5, 200, 0, 182, 0 }, { 200, 15, 200, 20, 182, 20 } };
-    for (auto& c : corners)
-    {
-        frame.startNewSubPath (c[0], c[1]);
-        frame.lineTo (c[2], c[3]);
-        frame.lineTo (c[4], c[5]);
-    }
+    static const float corners[4][6] = { { 0, 5, 0, 0, 18, 0 }, { 0, 15, 0, 20, 18, 20 }, { 200, 5, 200, 0, 182, 0 }, { 200, 15, 200, 20, 182, 20 } };
+    frame = vxlaf::brackets (corners);
 }
 
 void VxCLAF_PanSlider::drawLinearSlider (juce::Graphics& g, int xi, int yi, int width, int height, float sliderPos,

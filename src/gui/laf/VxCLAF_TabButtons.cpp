@@ -38,8 +38,7 @@ void VxCLAF_TabSelButton::drawButtonBackground (juce::Graphics& g, juce::Button&
     const auto B = box (b);
     if (B.isEmpty())
         return;
-    const auto colour = isOn (b) ? col (b, TB::buttonOnColourId).brighter (highlighted ? 0.15f : 0.0f)
-                                 : col (b, TB::buttonColourId).brighter (highlighted ? 0.08f : 0.0f);
+    const auto colour = faceColour (b, isOn (b), highlighted, 0.15f, 0.08f);
     g.setColour (colour);
     g.fillPath (squaredFace (B, VxProps::getFloat (b, "cornerfactor", 1.0f), b.getConnectedEdgeFlags()));
 }

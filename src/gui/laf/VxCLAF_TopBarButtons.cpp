@@ -85,8 +85,7 @@ void VxCLAF_PopButton::drawButtonBackground (juce::Graphics& g, juce::Button& b,
     if (tooSmall (b))
         return;
     const bool lit = isOn (b) && b.isEnabled();
-    const auto colour = lit ? col (b, TB::buttonOnColourId).brighter (highlighted ? 0.25f : 0.0f)
-                            : col (b, TB::buttonColourId).brighter (highlighted ? 0.1f : 0.0f);
+    const auto colour = faceColour (b, lit, highlighted, 0.25f, 0.1f);
     g.setColour (colour);
     g.fillPath (topBarFace (b, 2.0f));
 }
@@ -112,8 +111,7 @@ void VxCLAF_BankButton::drawButtonBackground (juce::Graphics& g, juce::Button& b
 {
     if (tooSmall (b))
         return;
-    const auto colour = isOn (b) ? col (b, TB::buttonOnColourId).brighter (highlighted ? 0.15f : 0.0f)
-                                 : col (b, TB::buttonColourId).brighter (highlighted ? 0.08f : 0.0f);
+    const auto colour = faceColour (b, isOn (b), highlighted, 0.15f, 0.08f);
     g.setColour (colour);
     g.fillPath (topBarFace (b, VxProps::getFloat (b, "cornerfactor", 2.0f)));
 }

@@ -43,8 +43,7 @@ void VxCLAF_MixerTrkButton::drawButtonBackground (juce::Graphics& g, juce::Butto
 {
     const auto R = box (b);
     const bool on = isOn (b);
-    const auto face = on ? col (b, TB::buttonOnColourId).brighter (highlighted ? 0.25f : 0.0f)
-                         : col (b, TB::buttonColourId).brighter (highlighted ? 0.1f : 0.0f);
+    const auto face = faceColour (b, on, highlighted, 0.25f, 0.1f);
     fillRounded (g, R, 1.0f, face);
     drawText (g, b.getButtonText(), VxProps::getText (b, "fontface", "Medium"), R, VxProps::getFloat (b, "fontsize", 0.9f),
               col (b, on && b.isEnabled() ? TB::textColourOnId : TB::textColourOffId), juce::Justification::centred, 0.95f);

@@ -26,13 +26,8 @@ void addSegment (juce::Path& p, float x1, float y1, float x2, float y2)
 
 VxCLAF_SizeBox::VxCLAF_SizeBox()
 {
-    const float corners[4][6] = { { 15, 0, 0, 0, 0, 15 }, { 15, 60, 0, 60, 0, 45 }, { 85, 0, 100, 0, 100, 15 }, { 85, 60, 100, 60, 100, 45 } };
-    for (auto& c : corners)
-    {
-        brackets.startNewSubPath (c[0], c[1]);
-        brackets.lineTo (c[2], c[3]);
-        brackets.lineTo (c[4], c[5]);
-    }
+    static const float corners[4][6] = { { 15, 0, 0, 0, 0, 15 }, { 15, 60, 0, 60, 0, 45 }, { 85, 0, 100, 0, 100, 15 }, { 85, 60, 100, 60, 100, 45 } };
+    brackets = vxlaf::brackets (corners);
 }
 
 void VxCLAF_SizeBox::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float, float, juce::Slider& s)

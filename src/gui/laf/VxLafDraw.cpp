@@ -27,6 +27,24 @@ juce::Rectangle<float> box (const juce::Component& c)
     return reducedBy (c.getLocalBounds().toFloat(), 0.5f);
 }
 
+juce::Colour faceColour (const juce::Component& b, bool lit, bool highlighted, float onLift, float offLift)
+{
+    return lit ? col (b, juce::TextButton::buttonOnColourId).brighter (highlighted ? onLift : 0.0f)
+               : col (b, juce::TextButton::buttonColourId).brighter (highlighted ? offLift : 0.0f);
+}
+
+juce::Path brackets (const float (&corners)[4][6])
+{
+    juce::Path p;
+    for (auto& c : corners)
+    {
+        p.startNewSubPath (c[0], c[1]);
+        p.lineTo (c[2], c[3]);
+        p.lineTo (c[4], c[5]);
+    }
+    return p;
+}
+
 juce::Path roundedFace (juce::Rectangle<float> r, float corner, bool tl, bool tr, bool bl, bool br)
 {
     juce::Path p;

@@ -22,6 +22,11 @@ inline bool isOn (const juce::Button& b) { return b.getToggleState() || b.isDown
 
 inline juce::Colour col (const juce::Component& c, int id) { return c.findColour (id, false); }
 
+// The face colour of a lit or unlit button, each brightened by its amount when highlighted.
+juce::Colour faceColour (const juce::Component& b, bool lit, bool highlighted, float onLift, float offLift);
+// Four open corner brackets, one row of (x1, y1, x2, y2, x3, y3) per corner, in a design box.
+juce::Path brackets (const float (&corners)[4][6]);
+
 // Rounded rectangle whose corners are square where the button joins a neighbour.
 juce::Path squaredFace (juce::Rectangle<float> r, float corner, int connectedFlags);
 // Rounded rectangle with an explicit choice of rounded corners.

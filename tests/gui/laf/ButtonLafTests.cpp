@@ -365,13 +365,7 @@ TEST_F (ButtonLaf, ToolbarItems)
 {
     VxCLAF_ToolbarButton bar;
     VxCLAF_ToolbarButton2 tag;
-    struct Item : public juce::ToolbarItemComponent
-    {
-        Item() : ToolbarItemComponent (1, "TILT", false) {}
-        bool getToolbarItemSizes (int, bool, int&, int&, int&) override { return false; }
-        void paintButtonArea (juce::Graphics&, int, int, bool, bool) override {}
-        void contentAreaChanged (const juce::Rectangle<int>&) override {}
-    } item;
+    TestToolbarItem item ("TILT");
     item.setSize (60, 30);
     item.setColour (juce::TextButton::textColourOffId, offText);
 

@@ -9,6 +9,7 @@
 #include "gui/laf/VxCLAF_MasterControls.h"
 #include "gui/laf/VxCLAF_Menus.h"
 #include "gui/laf/VxCLAF_RsButtons.h"
+#include "gui/laf/VxCLAF_ShapeLafs.h"
 #include "gui/laf/VxCLAF_Sliders.h"
 #include "gui/laf/VxCLAF_StepButtons.h"
 #include "gui/laf/VxCLAF_TabButtons.h"
@@ -257,6 +258,14 @@ struct Lafs
     VxSharedLaf<VxCLAF_InfoSvgLabel> info;
     VxSharedLaf<VxCLAF_TooltipLabel> tooltip;
     VxSharedLaf<VxCLAF_Scrollbar> scroll;
+#if VX_HAS_SHAPE_TABLES
+    VxSharedLaf<VxCLAF_TdWaveformButton> figure;
+    VxSharedLaf<VxCLAF_PlyFxButton> plyFx;
+    VxSharedLaf<VxCLAF_PlyFxMenu> plyFxMenu;
+    static constexpr size_t count = 71;
+#else
+    static constexpr size_t count = 68;
+#endif
 };
 
 std::vector<Row> galleryRows (Lafs& l)
@@ -374,31 +383,33 @@ std::vector<Row> galleryRows (Lafs& l)
                         button ("Sat", *l.lfo, 30, 24, "Sat", selector2, { { "outlinecolor", "ff404040" } }),
                         button ("Lin", *l.lfo, 30, 24, "Lin", selector2, { { "outlinecolor", "ff404040" } }),
                         button ("Bi", *l.lfo, 30, 24, "Bi", selector2, { { "outlinecolor", "ff404040" } }) } });
+#if VX_HAS_SHAPE_TABLES
+    rows.push_back ({ "2D figures, step-wave shapes, shape menu",
+                      { button ("2d1", *l.figure, 36, 28, "2d1", selector1, { { "outlinecolor", "ff404040" } }, 2),
+                        button ("2d2", *l.figure, 36, 28, "2d2", selector1, { { "outlinecolor", "ff404040" } }, 3),
+                        button ("2d3", *l.figure, 36, 28, "2d3", selector1, { { "outlinecolor", "ff404040" } }, 3),
+                        button ("2d4", *l.figure, 36, 28, "2d4", selector1, { { "outlinecolor", "ff404040" } }, 3),
+                        button ("2d5", *l.figure, 36, 28, "2d5", selector1, { { "outlinecolor", "ff404040" } }, 3),
+                        button ("2d6", *l.figure, 36, 28, "2d6", selector1, { { "outlinecolor", "ff404040" } }, 1),
+                        button ("wave 0", *l.plyFx, 40, 30, "", selector1, { { "wave", 0 } }),
+                        button ("wave 9", *l.plyFx, 40, 30, "", selector1, { { "wave", 9 } }),
+                        button ("wave 13", *l.plyFx, 40, 30, "", selector1, { { "wave", 13 } }),
+                        button ("wave 26", *l.plyFx, 40, 30, "", selector1, { { "wave", 26 } }),
+                        button ("wave 38", *l.plyFx, 40, 30, "", selector1, { { "wave", 38 } }),
+                        combo ("shape menu", *l.plyFxMenu, 60, 22, "12", { { "arrowsize", 0.15 }, { "fontsize", 0.5 } }) } });
+#endif
     rows.push_back ({ "Reset, connect, drive, toolbar",
                       { button ("dice", *l.rs, 26, 26, "dice", { 0xffeeeeee, 0xff909090, 0, 0 }),
                         button ("reset", *l.rs, 26, 26, "reset", { 0xffeeeeee, 0xff909090, 0, 0 }),
                         button ("connect", *l.connect2, 30, 22, "", { 0xffbbbbbb, 0xff212223, 0xff101112, 0xff707070 }),
                         button ("drive", *l.drive, 24, 24, "", { 0xffbbbbbb, 0, 0xff59c4eb, 0xff909090 }),
                         { "toolbar TILT", 60, 34, [&l] (juce::Graphics& g, State s) {
-                             juce::TextButton dummy;
-                             struct Tool : public juce::ToolbarItemComponent
-                             {
-                                 Tool() : ToolbarItemComponent (1, "TILT", false) {}
-                                 bool getToolbarItemSizes (int, bool, int&, int&, int&) override { return false; }
-                                 void paintButtonArea (juce::Graphics&, int, int, bool, bool) override {}
-                                 void contentAreaChanged (const juce::Rectangle<int>&) override {}
-                             } item;
+                             TestToolbarItem item ("TILT");
                              item.setColour (juce::TextButton::textColourOffId, juce::Colour (s == State::disabled ? 0xff606060 : 0xffc0c0c0));
                              l.toolbar->paintToolbarButtonLabel (g, 0, 0, 60, 34, "TILT", item);
                          } },
                         { "toolbar 2 COMP", 24, 90, [&l] (juce::Graphics& g, State) {
-                             struct Tool : public juce::ToolbarItemComponent
-                             {
-                                 Tool() : ToolbarItemComponent (1, "COMP", false) {}
-                                 bool getToolbarItemSizes (int, bool, int&, int&, int&) override { return false; }
-                                 void paintButtonArea (juce::Graphics&, int, int, bool, bool) override {}
-                                 void contentAreaChanged (const juce::Rectangle<int>&) override {}
-                             } item;
+                             TestToolbarItem item ("COMP");
                              l.toolbar2->paintToolbarButtonLabel (g, 0, 0, 24, 90, "COMP", item);
                          } } } });
     rows.push_back ({ "Knobs",
@@ -446,15 +457,7 @@ std::vector<Row> galleryRows (Lafs& l)
                         { "file rows", 180, 40, [&l] (juce::Graphics& g, State s) {
                              juce::TimeSliceThread thread ("gallery");
                              juce::DirectoryContentsList contents (nullptr, thread);
-                             struct List : public juce::DirectoryContentsDisplayComponent, public juce::Component
-                             {
-                                 using DirectoryContentsDisplayComponent::DirectoryContentsDisplayComponent;
-                                 int getNumSelectedFiles() const override { return 0; }
-                                 juce::File getSelectedFile (int) const override { return {}; }
-                                 void deselectAllFiles() override {}
-                                 void scrollToTop() override {}
-                                 void setSelectedFile (const juce::File&) override {}
-                             } list (contents);
+                             TestList list (contents);
                              list.setSize (180, 20);
                              l.fileRows->setColour (juce::DirectoryContentsDisplayComponent::textColourId, juce::Colour (0xffc0c0c0));
                              l.fileRows->setColour (juce::DirectoryContentsDisplayComponent::highlightedTextColourId, juce::Colour (0xff101112));
@@ -545,7 +548,7 @@ TEST_F (LafGallery, EveryLookAndFeelInItsMainStates)
 
     // Every look-and-feel class is in the pool once, however many widgets it painted.
     juce::SharedResourcePointer<VxLafPool> pool;
-    EXPECT_EQ (pool->size(), 68u);
+    EXPECT_EQ (pool->size(), Lafs::count);
     EXPECT_GT (drawn, 4 * 100);
     EXPECT_TRUE (vxtest::savePng (gallery, "laf-gallery.png"));
     // The same in slices of a screen's height, for looking at at full size.

@@ -328,3 +328,26 @@ auto all (Fns... fns)
 // Bounds of an icon of the set fitted into r.
 inline juce::Rectangle<float> iconIn (VxIcons::Icon icon, juce::Rectangle<float> r) { return fittedIcon (icon, r).getBounds(); }
 } // namespace laftest
+
+namespace laftest
+{
+// A file list that is a component, as the framework's file tree is.
+struct TestList : public juce::DirectoryContentsDisplayComponent, public juce::Component
+{
+    using DirectoryContentsDisplayComponent::DirectoryContentsDisplayComponent;
+    int getNumSelectedFiles() const override { return 0; }
+    juce::File getSelectedFile (int) const override { return {}; }
+    void deselectAllFiles() override {}
+    void scrollToTop() override {}
+    void setSelectedFile (const juce::File&) override {}
+};
+
+// A toolbar item with a caption and nothing of its own to paint.
+struct TestToolbarItem : public juce::ToolbarItemComponent
+{
+    explicit TestToolbarItem (const juce::String& caption) : ToolbarItemComponent (1, caption, false) {}
+    bool getToolbarItemSizes (int, bool, int&, int&, int&) override { return false; }
+    void paintButtonArea (juce::Graphics&, int, int, bool, bool) override {}
+    void contentAreaChanged (const juce::Rectangle<int>&) override {}
+};
+} // namespace laftest

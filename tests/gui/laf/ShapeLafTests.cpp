@@ -64,7 +64,9 @@ TEST_F (ShapeLaf, ShapeButtonsAndMenuClampTheirIndex)
     b->getProperties().set ("wave", 5);
     const auto ops = drawButton (button, *b).visible (OpKind::path);
     EXPECT_TRUE (rectNear (findOp (ops, offText)->bounds, expected (5), 0.1f));
-    EXPECT_TRUE (rectNear (findOp (ops, offFace)->bounds, { 0.5f, 0.5f, 39, 29 }));
+    const auto rects = drawButton (button, *b).visible (OpKind::rect);
+    ASSERT_TRUE (findOp (rects, offFace));
+    EXPECT_TRUE (rectNear (findOp (rects, offFace)->bounds, { 0.5f, 0.5f, 39, 29 }));
 
     VxCLAF_PlyFxMenu menu;
     juce::Label label;

@@ -160,18 +160,6 @@ TEST_F (ShellLaf, BrowserButtonsPickTheirIconByText)
     EXPECT_NEAR (glyphs[0].fontHeight, 0.55f * 19.0f, 0.01f);
 }
 
-namespace
-{
-struct TestList : public juce::DirectoryContentsDisplayComponent, public juce::Component
-{
-    using DirectoryContentsDisplayComponent::DirectoryContentsDisplayComponent;
-    int getNumSelectedFiles() const override { return 0; }
-    juce::File getSelectedFile (int) const override { return {}; }
-    void deselectAllFiles() override {}
-    void scrollToTop() override {}
-    void setSelectedFile (const juce::File&) override {}
-};
-} // namespace
 
 TEST_F (ShellLaf, FileBrowserRowsAndTheirIconRectangle)
 {
