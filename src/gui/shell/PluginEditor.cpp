@@ -44,6 +44,7 @@ Tromblet2AudioProcessorEditor::Tromblet2AudioProcessorEditor (Tromblet2AudioProc
         lookAndFeel->setColour (id, juce::Colours::transparentBlack);
 
     mainPanel = std::make_unique<PluginMainPanel>();
+    mainPanel->menuBar.setPresetNameValue (p.presetName);
     addAndMakeVisible (background);
     addAndMakeVisible (browser);
     addAndMakeVisible (*mainPanel);
@@ -225,9 +226,11 @@ void Tromblet2AudioProcessorEditor::filesDropped (const juce::StringArray& files
     if (files.isEmpty())
         return;
     const juce::File file (files[0]);
-    // Preset state files go to the preset loader, which comes with the menus.
     if (file.getFileExtension() == presetStateExtension)
+    {
+        loadPresetWithFile (file);
         return;
+    }
     if (canLoadSample (file))
         loadDroppedSample (file);
 }
@@ -237,7 +240,8 @@ void Tromblet2AudioProcessorEditor::loadDroppedSample (const juce::File& file)
     float selected = 0.0f;
     processor.getValueFromValueTree (selected, selectedSlotParameter);
     const auto unitTree = "unit" + juce::String ((int) selected + 1) + "tree";
-    stateTree.getChildWithName ("slicertree").getChildWithName (unitTree).setProperty ("E_0_fname", file.getFullPathName(), nullptr);
-    processor.loadSampleFile (file, -1, true, true);
+    // The name follows a load that worked: a refused file leaves the slot's name as it was.
+    if (processor.loadSampleFile (file, -1, true, true))
+        stateTree.getChildWithName ("slicertree").getChildWithName (unitTree).setProperty ("E_0_fname", file.getFullPathName(), nullptr);
     startTimer (sampleLoadedTimer, sampleLoadedMs);
 }

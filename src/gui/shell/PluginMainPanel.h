@@ -2,6 +2,7 @@
 
 #include "gui/base/TooltipPanel.h"
 #include "gui/base/VxGuiBase.h"
+#include "gui/shell/MenuPanel.h"
 #include "gui/shell/VxBgComp.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
@@ -31,7 +32,8 @@ public:
     static juce::Path makeResizeGrip();
 
     VxBgComp background;
-    VxPanelPlaceholder slotSelector { "slot selector" }, menuBar { "menu bar" }, masterVolume { "master volume" },
+    MenuPanel menuBar;
+    VxPanelPlaceholder slotSelector { "slot selector" }, masterVolume { "master volume" },
         slicerView { "slicer view" }, centrePanel { "centre panel" };
     TooltipPanel tooltipLine;
     juce::DrawablePath lowerBandRect, lower190Rect, resizeGrip;

@@ -110,15 +110,15 @@ void VxOverWritePresetWndw2::calcGuiBaseStuff()
     band = band.reduced (truncated (0.1f * w), truncated (0.26f * (float) r));
     band.removeFromTop (truncated (0.1f * (float) band.getHeight()));
     const int cell = truncated (0.435f * (float) band.getWidth());
-    buttonCells.addWithoutMerging (band.withWidth (cell));
-    buttonCells.addWithoutMerging (band.withTrimmedLeft (band.getWidth() - cell));
+    buttonCells.add (band.withWidth (cell));
+    buttonCells.add (band.withTrimmedLeft (band.getWidth() - cell));
 }
 
 void VxOverWritePresetWndw2::resized()
 {
     calcGuiBaseStuff();
-    overwriteButton.setBounds (buttonCells.getRectangle (0));
-    saveAsNewButton.setBounds (buttonCells.getRectangle (1));
+    overwriteButton.setBounds (buttonCells[0]);
+    saveAsNewButton.setBounds (buttonCells[1]);
 }
 
 void VxOverWritePresetWndw2::paint (juce::Graphics& g)

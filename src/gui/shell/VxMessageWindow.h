@@ -57,7 +57,7 @@ private:
 
 public:
     juce::Rectangle<int> textArea;
-    juce::RectangleList<int> buttonCells;
+    juce::Array<juce::Rectangle<int>> buttonCells;
     juce::TextButton overwriteButton, saveAsNewButton;
 
 private:

@@ -164,7 +164,7 @@ juce::File VxPresetFiles::archiveForChosenName (const juce::File& chosen)
     return juce::File (path + archiveExtension);
 }
 
-bool VxPresetFiles::saveOver (const juce::File& presetPath)
+bool VxPresetFiles::saveOver (const juce::File& presetPath, std::optional<bool> embedSamples)
 {
     if (presetPath == juce::File())
         return false;
@@ -172,8 +172,8 @@ bool VxPresetFiles::saveOver (const juce::File& presetPath)
     if (! archive.getParentDirectory().hasWriteAccess())
         return false;
     const auto& tree = processor.masterTree;
-    const bool embed = (int) tree.getProperty ("V_a", 0) > 0;
-    const auto container = absoluteFile (tree.getProperty ("V_b", juce::String()).toString());
+    const bool embed = embedSamples.value_or ((int) tree.getProperty ("V_a", 0) > 0);
+    const auto container = embedSamples.has_value() ? archive : absoluteFile (tree.getProperty ("V_b", juce::String()).toString());
     return writeArchive (archive, archive.getFileNameWithoutExtension(), embed, container);
 }
 

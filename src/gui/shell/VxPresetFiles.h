@@ -3,6 +3,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <optional>
+
 class Tromblet2AudioProcessor;
 
 /** Preset archives: a ZIP named after the preset holding the state document
@@ -35,8 +37,9 @@ public:
     explicit VxPresetFiles (Tromblet2AudioProcessor&);
 
     /** Overwrites the preset at `presetPath` (its ".zip" sibling), embedding the samples when
-        the current state says they are embedded. False when nothing was written. */
-    bool saveOver (const juce::File& presetPath);
+        the current state says they are embedded, or as `embedSamples` says when given. False
+        when nothing was written. */
+    bool saveOver (const juce::File& presetPath, std::optional<bool> embedSamples = {});
 
     /** The save dialog's result. An existing archive is not touched: its path is returned in
         `existingArchive` and the caller asks first. */
