@@ -1,5 +1,6 @@
 #include "gui/base/ConfirmWindow.h"
 
+#include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
 
@@ -23,14 +24,7 @@ ConfirmWindow::ConfirmWindow() : juce::AlertWindow ({}, {}, juce::MessageBoxIcon
         b.setButtonText (text);
         b.setLookAndFeel (flatButton2Laf);
         b.getProperties().set (VxProps::fontsize, 0.58);
-        b.setColour (juce::TextButton::buttonOnColourId, buttonColour);
-        b.setColour (juce::TextButton::buttonColourId, buttonColour);
-        b.setColour (juce::TextButton::textColourOnId, textColour);
-        b.setColour (juce::TextButton::textColourOffId, textColour);
-        b.onBaseColor = buttonColour;
-        b.offBaseColor = buttonColour;
-        b.onAmount = 0.0f;
-        b.offAmount = 0.1f;
+        VxButtonFaces { buttonColour, buttonColour, textColour, textColour, 0.0f, 0.1f }.applyTo (b);
         b.onClick = [this, result] { exitModalState (result); };
     };
     setUp (cancelButton, "Cancel", 0);

@@ -1,5 +1,6 @@
 #include "gui/base/IndexSelectors.h"
 
+#include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/shell/PluginMainPanel.h"
@@ -60,12 +61,28 @@ void VxIndexSelector::showIndex (int index)
         buttons[j]->setToggleState ((int) j == index, juce::dontSendNotification);
 }
 
-int VxIndexSelector::firstOnButton() const
+bool VxIndexSelector::storeFirstOnButton()
 {
     for (size_t j = 0; j < buttons.size(); ++j)
+    {
         if (buttons[j]->getToggleState())
-            return (int) j;
-    return -1;
+        {
+            indexSlider.setValue ((double) j, juce::sendNotification);
+            curIndex = (int) j;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VxIndexSelector::setUpButton (AniButton& b, const juce::String& text, juce::LookAndFeel* laf, const VxButtonFaces& faces)
+{
+    b.setButtonText (text);
+    addAndMakeVisible (b);
+    b.setRadioGroupId (radioGroup);
+    b.setLookAndFeel (laf);
+    b.setClickingTogglesState (true);
+    faces.applyTo (b);
 }
 
 void VxIndexSelector::setButtonLookAndFeel (juce::LookAndFeel* laf)
@@ -81,21 +98,9 @@ CenterTabButton::CenterTabButton() : VxIndexSelector (pointersTo (tabButtons))
     for (int j = 0; j < numTabs; ++j)
     {
         auto& b = tabButtons[(size_t) j];
-        b.setButtonText (juce::String (j));
-        addAndMakeVisible (b);
-        b.setRadioGroupId (radioGroup);
-        b.setLookAndFeel (tabSelLaf);
-        b.setClickingTogglesState (true);
+        setUpButton (b, juce::String (j), tabSelLaf, { t.selOnBgColor, t.selOffBgColor, t.selOnTextColor, t.selOffTextColor, 0.2f, 0.09f });
         b.getProperties().set (VxProps::fontsize, 0.9);
-        b.setColour (juce::TextButton::buttonOnColourId, t.selOnBgColor);
-        b.setColour (juce::TextButton::buttonColourId, t.selOffBgColor);
-        b.setColour (juce::TextButton::textColourOnId, t.selOnTextColor);
-        b.setColour (juce::TextButton::textColourOffId, t.selOffTextColor);
         b.onClick = [this, &b] { buttonClicked (&b); };
-        b.onBaseColor = t.selOnBgColor;
-        b.offBaseColor = t.selOffBgColor;
-        b.onAmount = 0.2f;
-        b.offAmount = 0.09f;
         b.setConnectedEdges (j == 0 ? 10 : j == numTabs - 1 ? 9 : 11);
         b.setTooltip (j == 0 ? juce::String ("Step FX panel") : "Edits parameters of sampler Track " + juce::String (j));
     }
@@ -118,14 +123,7 @@ void CenterTabButton::setValue (int index, bool notify)
     showIndex (clampIndex (indexSlider.getValue()));
 }
 
-void CenterTabButton::buttonClicked (juce::Button*)
-{
-    const int on = firstOnButton();
-    if (on < 0)
-        return;
-    indexSlider.setValue ((double) on, juce::sendNotification);
-    curIndex = on;
-}
+void CenterTabButton::buttonClicked (juce::Button*) { storeFirstOnButton(); }
 
 void CenterTabButton::handleAsyncUpdate()
 {
@@ -155,22 +153,10 @@ SlicerUnitSelButton::SlicerUnitSelButton() : VxIndexSelector (pointersTo (unitBu
     {
         auto& b = unitButtons[(size_t) j];
         const auto slotColour = colorTheme->sampleSlotColors[(size_t) j];
-        b.setButtonText ("0");
-        addAndMakeVisible (b);
-        b.setRadioGroupId (radioGroup);
-        b.setLookAndFeel (unitSelLaf);
-        b.setClickingTogglesState (true);
+        setUpButton (b, "0", unitSelLaf, { slotColour.brighter (0.1f), slotOffColour, slotColour, slotColour, 0.2f, 0.09f });
         b.setTooltip ("Selects the slicer unit");
         b.getProperties().set (VxProps::fontsize, 0.72);
-        b.setColour (juce::TextButton::buttonOnColourId, slotColour.brighter (0.1f));
-        b.setColour (juce::TextButton::buttonColourId, slotOffColour);
-        b.setColour (juce::TextButton::textColourOnId, slotColour);
-        b.setColour (juce::TextButton::textColourOffId, slotColour);
         b.onClick = [this, &b] { buttonClicked (&b); };
-        b.onBaseColor = slotColour.brighter (0.1f);
-        b.offBaseColor = slotOffColour;
-        b.onAmount = 0.2f;
-        b.offAmount = 0.09f;
     }
     indexSlider.setName ("Waveform");
 }
@@ -219,11 +205,8 @@ void SlicerUnitSelButton::setNormPanelFlag()
 
 void SlicerUnitSelButton::buttonClicked (juce::Button*)
 {
-    const int on = firstOnButton();
-    if (on < 0)
+    if (! storeFirstOnButton())
         return;
-    indexSlider.setValue ((double) on, juce::sendNotification);
-    curIndex = on;
     if (auto* panel = findParentComponentOfClass<PluginMainPanel>())
         panel->slicerSelButtonChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/base/AniWidgets.h"
+#include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxGuiBase.h"
 #include "gui/base/VxParamAttacher.h"
 #include "gui/laf/VxCLAF_TabButtons.h"
@@ -35,9 +36,11 @@ protected:
     /** Listens to the slider's value, then shows its clamped index without notification. */
     void followSlider();
     void showIndex (int index);
-    /** The first button that is on, or -1. */
-    int firstOnButton() const;
+    /** Stores the index of the first button that is on; false when none is. */
+    bool storeFirstOnButton();
     void setButtonLookAndFeel (juce::LookAndFeel* laf);
+    /** A radio button of the row with its text, look and faces. */
+    void setUpButton (AniButton& b, const juce::String& text, juce::LookAndFeel* laf, const VxButtonFaces& faces);
 
     std::vector<AniButton*> buttons;
 };

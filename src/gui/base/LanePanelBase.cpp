@@ -1,5 +1,7 @@
 #include "gui/base/LanePanelBase.h"
 
+#include "gui/base/VxButtonSetup.h"
+
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/shell/PluginEditor.h"
@@ -45,14 +47,9 @@ void LanePanelBase::addMenuButton()
     VxProps::setColour (menuButton, VxProps::outlinecolor, colorTheme->selOffBgColor);
     props.set (VxProps::svgname, "menu2");
     props.set (VxProps::scale, 0.79);
-    menuButton.setColour (juce::TextButton::buttonOnColourId, colorTheme->selOnBgColor);
-    menuButton.setColour (juce::TextButton::buttonColourId, colorTheme->selOffBgColor);
-    menuButton.setColour (juce::TextButton::textColourOnId, colorTheme->selOffTextColor);
-    menuButton.setColour (juce::TextButton::textColourOffId, colorTheme->selOffTextColor);
-    menuButton.onBaseColor = colorTheme->selOnBgColor;
-    menuButton.offBaseColor = colorTheme->selOffBgColor;
-    menuButton.onAmount = 0.6f;
-    menuButton.offAmount = 0.15f;
+    VxButtonFaces { colorTheme->selOnBgColor, colorTheme->selOffBgColor, colorTheme->selOffTextColor,
+                    colorTheme->selOffTextColor, 0.6f, 0.15f }
+        .applyTo (menuButton);
     menuButton.onClick = [this]
     {
         if (menuButton.getToggleState())
@@ -141,14 +138,7 @@ void LanePopupMenuPanel::setUpButton (AniButton& b, const juce::String& text)
     b.getProperties().set (VxProps::fontsize, 0.78);
     b.getProperties().set (VxProps::fontface, "Medium");
     b.getProperties().set (VxProps::corner, 2);
-    b.setColour (juce::TextButton::buttonOnColourId, menuButtonColour);
-    b.setColour (juce::TextButton::buttonColourId, menuButtonColour);
-    b.setColour (juce::TextButton::textColourOnId, menuTextColour);
-    b.setColour (juce::TextButton::textColourOffId, menuTextColour);
-    b.onBaseColor = menuButtonColour;
-    b.offBaseColor = menuButtonColour;
-    b.onAmount = 0.0f;
-    b.offAmount = 0.15f;
+    VxButtonFaces { menuButtonColour, menuButtonColour, menuTextColour, menuTextColour, 0.0f, 0.15f }.applyTo (b);
 }
 
 void LanePopupMenuPanel::resized()

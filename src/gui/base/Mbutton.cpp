@@ -83,11 +83,7 @@ void Mbutton::setBaseColor (juce::Colour base)
 
 void Mbutton::setStepPos (int step)
 {
-    if (stepPos >= 0 && stepPos < numSteps)
-        stepButtons[(size_t) stepPos].setTrigState (false);
-    stepPos = step;
-    if (step >= 0 && step < numSteps)
-        stepButtons[(size_t) step].setTrigState (true);
+    VxStepCells::movePlayHighlight (stepButtons, stepPos, step);
 }
 
 void Mbutton::initialize()

@@ -86,11 +86,7 @@ void Mslider::setAttachment (juce::AudioProcessorValueTreeState& parameters, con
 
 void Mslider::setStepPos (int step)
 {
-    if (stepPos >= 0 && stepPos < numSteps)
-        stepSliders[(size_t) stepPos].setTrigState (false);
-    stepPos = step;
-    if (step >= 0 && step < numSteps)
-        stepSliders[(size_t) step].setTrigState (true);
+    VxStepCells::movePlayHighlight (stepSliders, stepPos, step);
 }
 
 void Mslider::setAllStepVals (float value)

@@ -1,5 +1,6 @@
 #include "gui/base/OptionSelectors.h"
 
+#include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxComponentProps.h"
 
 namespace
@@ -20,10 +21,8 @@ const VxOptionSelector::Design driveDesign { { "OverDrive", "Distortion", "Satur
 VxOptionSelector::VxOptionSelector (const Design& d, bool stacked) : isVertical (stacked), design (d)
 {
     const auto& t = *colorTheme;
-    const auto onBg = d.secondPalette ? t.sel2OnBgColor : t.selOnBgColor;
-    const auto offBg = d.secondPalette ? t.sel2OffBgColor : t.selOffBgColor;
-    const auto onText = d.secondPalette ? t.sel2OnTextColor : t.selOnTextColor;
-    const auto offText = d.secondPalette ? t.sel2OffTextColor : t.selOffTextColor;
+    const auto faces = d.secondPalette ? VxButtonFaces { t.sel2OnBgColor, t.sel2OffBgColor, t.sel2OnTextColor, t.sel2OffTextColor, 0.2f, 0.09f }
+                                       : VxButtonFaces { t.selOnBgColor, t.selOffBgColor, t.selOnTextColor, t.selOffTextColor, 0.2f, 0.09f };
 
     for (int k = 0; k < numOptions; ++k)
     {
@@ -34,14 +33,7 @@ VxOptionSelector::VxOptionSelector (const Design& d, bool stacked) : isVertical 
         b.getProperties().set (VxProps::fontsize, d.fontsize);
         b.getProperties().set (VxProps::cornerfactor, d.cornerfactor);
         b.setRadioGroupId (radioGroup);
-        b.setColour (juce::TextButton::buttonOnColourId, onBg);
-        b.setColour (juce::TextButton::buttonColourId, offBg);
-        b.setColour (juce::TextButton::textColourOnId, onText);
-        b.setColour (juce::TextButton::textColourOffId, offText);
-        b.onBaseColor = onBg;
-        b.offBaseColor = offBg;
-        b.onAmount = 0.2f;
-        b.offAmount = 0.09f;
+        faces.applyTo (b);
         b.getProperties().set (VxProps::index, k);
         b.onClick = [this, &b] { buttonClicked (&b); };
         b.setTooltip (d.tooltips[(size_t) k]);

@@ -40,6 +40,17 @@ inline juce::Rectangle<int> widgetArea (juce::Rectangle<int> area)
                           : juce::Rectangle<int> (area.getX() + 1, area.getY(), juce::jmax (area.getWidth() - 1, 0), area.getHeight());
 }
 
+/** Moves the playing-step highlight from the cell of stepPos to the cell of step (-1: none). */
+template <class Cells>
+void movePlayHighlight (Cells& cells, int& stepPos, int step)
+{
+    if (stepPos >= 0 && stepPos < (int) cells.size())
+        cells[(size_t) stepPos].setTrigState (false);
+    stepPos = step;
+    if (step >= 0 && step < (int) cells.size())
+        cells[(size_t) step].setTrigState (true);
+}
+
 /** Rotates by one place: direction 0 towards the start (each takes the next one's value),
     any other direction towards the end. */
 template <class T>

@@ -1,9 +1,9 @@
 #include "gui/base/Mbutton.h"
 #include "gui/base/Mslider.h"
 #include "gui/base/VxComponentProps.h"
-#include "model/MasterData.h"
 
 #include "support/MessagePump.h"
+#include "support/ModelKit.h"
 #include "support/WidgetKit.h"
 
 #include <gtest/gtest.h>
@@ -78,27 +78,8 @@ TEST (Mbutton, BindsTheStepPropertiesFromTenAndKeepsStoredValues)
 
 TEST (Mbutton, HostParameterFormBindsFromTenAndSkipsMissingParameters)
 {
-    // A processor-free parameter state with only steps 10 and 11 of head "G".
-    struct Dummy : juce::AudioProcessor
-    {
-        Dummy() : juce::AudioProcessor (BusesProperties()) {}
-        const juce::String getName() const override { return "d"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    } processor;
+    // Any concrete processor can own a parameter state: here one with only steps 10 and 11 of head "G".
+    juce::AudioProcessorGraph processor;
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "G10", 1 }, "g10", false));
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "G11", 1 }, "g11", true));
@@ -280,26 +261,17 @@ TEST (Mbutton, PlayingStepMovesItsHighlight)
 //==============================================================================
 namespace
 {
-struct NoHost : MasterDataHost
-{
-    bool isSnapSwitchHeld() const noexcept override { return true; }
-    void startSnapSwitchTimer() override {}
-    float getHostParamValue (int) override { return 0.0f; }
-};
-
 struct BarRow
 {
     BarRow (int lane = 0, float def = 0.6667f, juce::NormalisableRange<double> range = { 0.0, 1.0 })
-        : row (lane, model)
+        : row (lane, bare.model)
     {
         row.setBounds (0, 0, 928, 100);
         row.setAttachment (tree, "B_C_A_A_a", lane, def, range);
     }
     double stored (int step) const { return (double) tree.getProperty ("B_C_A_A_a" + juce::String (10 + step)); }
 
-    NoHost host;
-    juce::UndoManager undo;
-    MasterData model { host, undo };
+    vxtest::BareModel bare;
     juce::ValueTree tree { "stepmodetree" };
     Mslider row;
 };

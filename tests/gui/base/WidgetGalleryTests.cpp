@@ -7,23 +7,16 @@
 #include "gui/base/OptionSelectors.h"
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxModulatableKnob.h"
-#include "model/MasterData.h"
 
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
+#include "support/ModelKit.h"
 #include "support/XErrors.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct NoHost : MasterDataHost
-{
-    bool isSnapSwitchHeld() const noexcept override { return true; }
-    void startSnapSwitchTimer() override {}
-    float getHostParamValue (int) override { return 0.0f; }
-};
-
 struct Caption
 {
     juce::String text;
@@ -69,9 +62,8 @@ struct NoLane : LanePanelBase
 TEST (WidgetGallery, PaintsEveryWidgetInItsMainStates)
 {
     vxtest::ignoreHarmlessXErrors();
-    NoHost host;
-    juce::UndoManager undo;
-    MasterData model (host, undo);
+    vxtest::BareModel bare;
+    auto& model = bare.model;
     juce::ValueTree tree ("stepmodetree"), knobs ("trktree1");
     juce::SharedResourcePointer<Tromblet2_ColorTheme> theme;
     Gallery gallery;
