@@ -43,7 +43,7 @@ Tromblet2AudioProcessorEditor::Tromblet2AudioProcessorEditor (Tromblet2AudioProc
                      juce::Toolbar::backgroundColourId })
         lookAndFeel->setColour (id, juce::Colours::transparentBlack);
 
-    mainPanel = std::make_unique<PluginMainPanel>();
+    mainPanel = std::make_unique<PluginMainPanel> (p.thumbnails);
     mainPanel->menuBar.setPresetNameValue (p.presetName);
     addAndMakeVisible (background);
     addAndMakeVisible (browser);
@@ -161,6 +161,7 @@ void Tromblet2AudioProcessorEditor::handleCommandMessage (int commandId)
     switch (commandId)
     {
         case cmdThumbnailsChanged: mainPanel->thumbnailChanged(); break;
+        case cmdReloadSlicePoints: mainPanel->slicerView.loadAllSlicePoints(); break;
         case cmdGridCopyDone: mainPanel->gridModeCopyPasteSnapDone(); break;
         case cmdNudgeDone: mainPanel->stepModeStepNudge (processor.nudgeUnit); break;
         default: break;

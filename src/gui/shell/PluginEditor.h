@@ -66,6 +66,9 @@ public:
     void previewSlice (int slot, juce::Range<float> region);
     void closeMessageWndw();
     void loadSampleFile (const juce::File& file, int slot);
+    /** A "samplefile" drop: the sample browser's selected file into the selected slot. */
+    void sampleFileDropped();
+    juce::File browserSelection;
     void thumbnailChanged();
     void resetWindowSize();
     void trkSoloButtonClicked (int) {}

@@ -20,6 +20,12 @@ juce::File absoluteFile (const juce::String& path)
 }
 } // namespace
 
+void Tromblet2AudioProcessorEditor::sampleFileDropped()
+{
+    if (browserSelection.existsAsFile())
+        filesDropped ({ browserSelection.getFullPathName() }, 0, 0);
+}
+
 void Tromblet2AudioProcessorEditor::calloutBoxButtonIsClicked (int id)
 {
     switch (id)

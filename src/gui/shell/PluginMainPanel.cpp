@@ -25,7 +25,19 @@ juce::Rectangle<float> rect (float x, float y, float w, float h)
 {
     return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
 }
+
+juce::OwnedArray<MyAudioThumbnail>& noThumbnails()
+{
+    static juce::OwnedArray<MyAudioThumbnail> none;
+    return none;
+}
 } // namespace
+
+void PluginMainPanel::setValueTree (const juce::ValueTree& tree)
+{
+    stateTree = tree;
+    slicerView.setValueTree (tree);
+}
 
 juce::Path PluginMainPanel::makeResizeGrip()
 {
@@ -37,7 +49,10 @@ juce::Path PluginMainPanel::makeResizeGrip()
     return p;
 }
 
-PluginMainPanel::PluginMainPanel() : background (juce::Colour (panelColour))
+PluginMainPanel::PluginMainPanel() : PluginMainPanel (noThumbnails()) {}
+
+PluginMainPanel::PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails)
+    : background (juce::Colour (panelColour)), slicerView (thumbnails)
 {
     background.setOpaque (true);
     background.setBufferedToImage (true);

@@ -3,6 +3,7 @@
 #include "gui/base/TooltipPanel.h"
 #include "gui/base/VxGuiBase.h"
 #include "gui/shell/MenuPanel.h"
+#include "gui/shell/SlicerMainPanel.h"
 #include "gui/shell/VxBgComp.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
@@ -15,14 +16,16 @@ class PluginMainPanel : public VxGuiBase
 public:
     static constexpr int baseWidth = 1050, baseHeight = 780;
 
+    /** Without thumbnails the slicer pages show every slot empty. */
     PluginMainPanel();
+    explicit PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails);
     ~PluginMainPanel() override = default;
 
     void resized() override;
 
     /** Hooks the editor calls on the processor's commands; the panels they reach come later. */
-    void setValueTree (const juce::ValueTree& tree) { stateTree = tree; }
-    void thumbnailChanged() {}
+    void setValueTree (const juce::ValueTree& tree);
+    void thumbnailChanged() { slicerView.thumbnailChanged(); }
     void newSampleFileLoaded() {}
     void slicerSelButtonChanged() {}
     void gridModeCopyPasteSnapDone() {}
@@ -33,8 +36,8 @@ public:
 
     VxBgComp background;
     MenuPanel menuBar;
-    VxPanelPlaceholder slotSelector { "slot selector" }, masterVolume { "master volume" },
-        slicerView { "slicer view" }, centrePanel { "centre panel" };
+    SlicerMainPanel slicerView;
+    VxPanelPlaceholder slotSelector { "slot selector" }, masterVolume { "master volume" }, centrePanel { "centre panel" };
     TooltipPanel tooltipLine;
     juce::DrawablePath lowerBandRect, lower190Rect, resizeGrip;
     juce::ValueTree stateTree;
