@@ -28,6 +28,7 @@ juce::Point<int> Tromblet2AudioProcessorEditor::sizeForScale (float scale)
 Tromblet2AudioProcessorEditor::Tromblet2AudioProcessorEditor (Tromblet2AudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       background (colorTheme->editorBgColor),
+      browser (p.bookmarkTree, p.lastBrwsPath, p.brwsRoot),
       stateTree (p.masterTree),
       processor (p)
 {
@@ -129,7 +130,11 @@ void Tromblet2AudioProcessorEditor::timerCallback (int timerID)
             break;
         case slotSelectTimer:
             if (mainPanel != nullptr)
-                mainPanel->slicerSelButtonChanged();
+            {
+                float selected = 0.0f;
+                processor.getValueFromValueTree (selected, selectedSlotParameter);
+                mainPanel->slicerView.slicerSelButtonChanged ((int) selected);
+            }
             break;
         case saveSizeTimer:
             saveWindowSize();
@@ -149,6 +154,7 @@ void Tromblet2AudioProcessorEditor::handleCommandMessage (int commandId)
             mainPanel->setValueTree (processor.masterTree);
             stateTree = processor.masterTree;
         }
+        browser.setValueTree (processor.masterTree);
         return;
     }
     if (commandId == cmdStartTimer)
@@ -236,13 +242,15 @@ void Tromblet2AudioProcessorEditor::filesDropped (const juce::StringArray& files
         loadDroppedSample (file);
 }
 
-void Tromblet2AudioProcessorEditor::loadDroppedSample (const juce::File& file)
+bool Tromblet2AudioProcessorEditor::loadDroppedSample (const juce::File& file)
 {
     float selected = 0.0f;
     processor.getValueFromValueTree (selected, selectedSlotParameter);
     const auto unitTree = "unit" + juce::String ((int) selected + 1) + "tree";
     // The name follows a load that worked: a refused file leaves the slot's name as it was.
-    if (processor.loadSampleFile (file, -1, true, true))
+    const bool loaded = processor.loadSampleFile (file, -1, true, true);
+    if (loaded)
         stateTree.getChildWithName ("slicertree").getChildWithName (unitTree).setProperty ("E_0_fname", file.getFullPathName(), nullptr);
     startTimer (sampleLoadedTimer, sampleLoadedMs);
+    return loaded;
 }

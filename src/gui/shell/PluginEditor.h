@@ -3,6 +3,7 @@
 #include "gui/base/Tromblet2_ColorTheme.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxLafPool.h"
+#include "gui/shell/BrowserMainPanel.h"
 #include "gui/shell/PluginMainPanel.h"
 #include "gui/shell/VxMainMenuHandler.h"
 #include "gui/shell/VxPresetFiles.h"
@@ -66,9 +67,9 @@ public:
     void previewSlice (int slot, juce::Range<float> region);
     void closeMessageWndw();
     void loadSampleFile (const juce::File& file, int slot);
-    /** A "samplefile" drop: the sample browser's selected file into the selected slot. */
-    void sampleFileDropped();
-    juce::File browserSelection;
+    /** A "samplefile" drop: the sample browser's selected file into the selected slot. True
+        when it loaded. */
+    bool sampleFileDropped();
     void thumbnailChanged();
     void resetWindowSize();
     void trkSoloButtonClicked (int) {}
@@ -98,7 +99,7 @@ public:
     juce::SharedResourcePointer<Tromblet2_ColorTheme> colorTheme;
     VxBgComp background;
     std::unique_ptr<PluginMainPanel> mainPanel;
-    VxPanelPlaceholder browser { "sample browser" };
+    BrowserMainPanel browser;
     juce::String chosenSavePath;
     std::unique_ptr<juce::Component> messageWindow;
     juce::ValueTree stateTree;
@@ -111,7 +112,7 @@ public:
 private:
     void openOverwriteWindow (const juce::File& existingArchive);
     void saveWindowSize();
-    void loadDroppedSample (const juce::File& file);
+    bool loadDroppedSample (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tromblet2AudioProcessorEditor)
 };

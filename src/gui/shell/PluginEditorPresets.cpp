@@ -20,10 +20,11 @@ juce::File absoluteFile (const juce::String& path)
 }
 } // namespace
 
-void Tromblet2AudioProcessorEditor::sampleFileDropped()
+bool Tromblet2AudioProcessorEditor::sampleFileDropped()
 {
-    if (browserSelection.existsAsFile())
-        filesDropped ({ browserSelection.getFullPathName() }, 0, 0);
+    // Only what the browser's formats read goes in; a refused file keeps the slot's name.
+    const auto file = browser.getCurSelectedItem();
+    return browser.isCurSelectedItemFile() && browser.canLoad (file) && loadDroppedSample (file);
 }
 
 void Tromblet2AudioProcessorEditor::calloutBoxButtonIsClicked (int id)
