@@ -44,7 +44,7 @@ Tromblet2AudioProcessorEditor::Tromblet2AudioProcessorEditor (Tromblet2AudioProc
                      juce::Toolbar::backgroundColourId })
         lookAndFeel->setColour (id, juce::Colours::transparentBlack);
 
-    mainPanel = std::make_unique<PluginMainPanel> (p.thumbnails);
+    mainPanel = std::make_unique<PluginMainPanel> (p.thumbnails, &p.masterData);
     mainPanel->menuBar.setPresetNameValue (p.presetName);
     addAndMakeVisible (background);
     addAndMakeVisible (browser);
@@ -168,6 +168,7 @@ void Tromblet2AudioProcessorEditor::handleCommandMessage (int commandId)
     {
         case cmdThumbnailsChanged: mainPanel->thumbnailChanged(); break;
         case cmdReloadSlicePoints: mainPanel->slicerView.loadAllSlicePoints(); break;
+        case cmdStepPatternChanged: mainPanel->centrePanel.snapChanged(); break;
         case cmdGridCopyDone: mainPanel->gridModeCopyPasteSnapDone(); break;
         case cmdNudgeDone: mainPanel->stepModeStepNudge (processor.nudgeUnit); break;
         default: break;

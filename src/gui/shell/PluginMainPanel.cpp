@@ -37,6 +37,7 @@ void PluginMainPanel::setValueTree (const juce::ValueTree& tree)
 {
     stateTree = tree;
     slicerView.setValueTree (tree);
+    centrePanel.setValueTree (tree);
 }
 
 juce::Path PluginMainPanel::makeResizeGrip()
@@ -49,10 +50,10 @@ juce::Path PluginMainPanel::makeResizeGrip()
     return p;
 }
 
-PluginMainPanel::PluginMainPanel() : PluginMainPanel (noThumbnails()) {}
+PluginMainPanel::PluginMainPanel() : PluginMainPanel (noThumbnails(), nullptr) {}
 
-PluginMainPanel::PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails)
-    : background (juce::Colour (panelColour)), slicerView (thumbnails)
+PluginMainPanel::PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails, MasterData* model)
+    : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (model)
 {
     background.setOpaque (true);
     background.setBufferedToImage (true);

@@ -4,6 +4,7 @@
 #include "gui/base/VxGuiBase.h"
 #include "gui/shell/MenuPanel.h"
 #include "gui/shell/SlicerMainPanel.h"
+#include "gui/shell/StepMode_MainPanel.h"
 #include "gui/shell/VxBgComp.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
@@ -18,7 +19,7 @@ public:
 
     /** Without thumbnails the slicer pages show every slot empty. */
     PluginMainPanel();
-    explicit PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails);
+    PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails, MasterData* model);
     ~PluginMainPanel() override = default;
 
     void resized() override;
@@ -26,10 +27,10 @@ public:
     /** Hooks the editor calls on the processor's commands; the panels they reach come later. */
     void setValueTree (const juce::ValueTree& tree);
     void thumbnailChanged() { slicerView.thumbnailChanged(); }
-    void newSampleFileLoaded() {}
+    void newSampleFileLoaded() { centrePanel.newSampleFileLoaded(); }
     void slicerSelButtonChanged() {}
     void gridModeCopyPasteSnapDone() {}
-    void stepModeStepNudge (int) {}
+    void stepModeStepNudge (int unit) { centrePanel.stepModeStepNudge (unit); }
 
     /** Six squares in a staircase pointing at the bottom-right corner, in a 5 x 5 grid. */
     static juce::Path makeResizeGrip();
@@ -37,7 +38,9 @@ public:
     VxBgComp background;
     MenuPanel menuBar;
     SlicerMainPanel slicerView;
-    VxPanelPlaceholder slotSelector { "slot selector" }, masterVolume { "master volume" }, centrePanel { "centre panel" };
+    VxPanelPlaceholder slotSelector { "slot selector" }, masterVolume { "master volume" };
+    /** The step-mode surface, in the centre panel's place until that holder is built. */
+    StepMode_MainPanel centrePanel;
     TooltipPanel tooltipLine;
     juce::DrawablePath lowerBandRect, lower190Rect, resizeGrip;
     juce::ValueTree stateTree;
