@@ -44,7 +44,7 @@ Tromblet2AudioProcessorEditor::Tromblet2AudioProcessorEditor (Tromblet2AudioProc
                      juce::Toolbar::backgroundColourId })
         lookAndFeel->setColour (id, juce::Colours::transparentBlack);
 
-    mainPanel = std::make_unique<PluginMainPanel> (p.thumbnails, &p.masterData);
+    mainPanel = std::make_unique<PluginMainPanel> (&p.paramState, p.thumbnails, &p.masterData);
     mainPanel->menuBar.setPresetNameValue (p.presetName);
     addAndMakeVisible (background);
     addAndMakeVisible (browser);
@@ -131,9 +131,7 @@ void Tromblet2AudioProcessorEditor::timerCallback (int timerID)
         case slotSelectTimer:
             if (mainPanel != nullptr)
             {
-                float selected = 0.0f;
-                processor.getValueFromValueTree (selected, selectedSlotParameter);
-                mainPanel->slicerView.slicerSelButtonChanged ((int) selected);
+                mainPanel->slicerSelButtonChanged();
             }
             break;
         case saveSizeTimer:

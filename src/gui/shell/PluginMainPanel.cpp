@@ -38,6 +38,8 @@ void PluginMainPanel::setValueTree (const juce::ValueTree& tree)
     stateTree = tree;
     slicerView.setValueTree (tree);
     centrePanel.setValueTree (tree);
+    slicerSelButtonChanged();
+    slotSelector.thumbnailChanged();
 }
 
 juce::Path PluginMainPanel::makeResizeGrip()
@@ -50,11 +52,22 @@ juce::Path PluginMainPanel::makeResizeGrip()
     return p;
 }
 
-PluginMainPanel::PluginMainPanel() : PluginMainPanel (noThumbnails(), nullptr) {}
+PluginMainPanel::PluginMainPanel() : PluginMainPanel (nullptr, noThumbnails(), nullptr) {}
 
-PluginMainPanel::PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails, MasterData* model)
+PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
+                                  MasterData* model)
     : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (model)
 {
+    masterVolume.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    masterVolume.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    masterVolume.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    masterVolume.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff656565));
+    masterVolume.setColour (juce::Slider::thumbColourId, juce::Colour (0xffc0c0c0).withAlpha (0.15f));
+    masterVolume.getProperties().set ("fontface", "Medium");
+    masterVolume.getProperties().set ("fontsize", 0.71f);
+    masterVolume.setLookAndFeel (masterVolumeLaf.get());
+    masterVolume.setTooltip ("sets the master volume");
+
     background.setOpaque (true);
     background.setBufferedToImage (true);
     background.setInterceptsMouseClicks (false, true);
@@ -77,6 +90,11 @@ PluginMainPanel::PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails
     addAndMakeVisible (slicerView);
     addAndMakeVisible (centrePanel);
     addAndMakeVisible (masterVolume);
+    if (parameters != nullptr)
+    {
+        slotSelector.setAttachment (*parameters, "Z_a");
+        masterVolumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (*parameters, "Z_d", masterVolume);
+    }
     background.toBack();
 }
 

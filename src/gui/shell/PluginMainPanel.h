@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gui/base/AniWidgets.h"
+#include "gui/base/IndexSelectors.h"
 #include "gui/base/TooltipPanel.h"
+#include "gui/laf/VxCLAF_MasterControls.h"
 #include "gui/base/VxGuiBase.h"
 #include "gui/shell/MenuPanel.h"
 #include "gui/shell/SlicerMainPanel.h"
@@ -19,16 +22,22 @@ public:
 
     /** Without thumbnails the slicer pages show every slot empty. */
     PluginMainPanel();
-    PluginMainPanel (juce::OwnedArray<MyAudioThumbnail>& thumbnails, MasterData* model);
+    PluginMainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
+                     MasterData* model);
     ~PluginMainPanel() override = default;
 
     void resized() override;
 
     /** Hooks the editor calls on the processor's commands; the panels they reach come later. */
     void setValueTree (const juce::ValueTree& tree);
-    void thumbnailChanged() { slicerView.thumbnailChanged(); }
+    void thumbnailChanged()
+    {
+        slicerView.thumbnailChanged();
+        centrePanel.newSampleFileLoaded();
+        slotSelector.thumbnailChanged();
+    }
     void newSampleFileLoaded() { centrePanel.newSampleFileLoaded(); }
-    void slicerSelButtonChanged() {}
+    void slicerSelButtonChanged() { slicerView.slicerSelButtonChanged (slotSelector.getCurActiveButtonIndex()); }
     void gridModeCopyPasteSnapDone() {}
     void stepModeStepNudge (int unit) { centrePanel.stepModeStepNudge (unit); }
 
@@ -38,7 +47,10 @@ public:
     VxBgComp background;
     MenuPanel menuBar;
     SlicerMainPanel slicerView;
-    VxPanelPlaceholder slotSelector { "slot selector" }, masterVolume { "master volume" };
+    SlicerUnitSelButton slotSelector;
+    AniSlider masterVolume;
+    VxSharedLaf<VxCLAF_MasterVolBox> masterVolumeLaf;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> masterVolumeAttachment;
     /** The step-mode surface, in the centre panel's place until that holder is built. */
     StepMode_MainPanel centrePanel;
     TooltipPanel tooltipLine;

@@ -174,6 +174,12 @@ TEST_F (BrowserInEditor, LoadIntoSlotWritesTheNameOnlyWhenTheLoadWorks)
     EXPECT_EQ (selected, 2.0f);
     EXPECT_EQ (slot3["E_0_fname"].toString(), good.getFullPathName());
     EXPECT_GT (processor->thumbnails[2]->getNumChannels(), 0);
+    vxtest::runMessages (250);
+    auto& main = *editor->mainPanel;
+    EXPECT_EQ (main.slicerView.tabs.getCurrentTabIndex(), 2) << "the slicer shows the slot loaded into";
+    EXPECT_EQ (main.slotSelector.unitButtons[2].getButtonText(), "1");
+    EXPECT_EQ (main.slotSelector.unitButtons[0].getButtonText(), "0");
+    EXPECT_EQ (main.slicerView.getPage (2).fileName.getText(), "good.wav");
 
     select (folder);
     EXPECT_FALSE (editor->sampleFileDropped()) << "a folder dragged onto the slicer loads nothing";
