@@ -2,6 +2,7 @@
 
 #include "gui/shell/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "support/XErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ class EditorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Menus and call-out boxes open windows of their own.
+        ignoreHarmlessXErrors();
         processor = std::make_unique<Tromblet2AudioProcessor>();
         editor.reset (dynamic_cast<Tromblet2AudioProcessorEditor*> (processor->createEditor()));
         ASSERT_NE (editor, nullptr);

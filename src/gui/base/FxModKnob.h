@@ -70,6 +70,9 @@ public:
     void timerCallback (int timerID) override;
 
     bool isMenuOpen() const noexcept { return menuOpen; }
+    /** What the source menu's result r does: 1000 opens the source's modulation page, any
+        other non-zero r picks source r - 1, 0 (dismissed) changes nothing. */
+    void menuResult (int r);
 
     VxSharedLaf<VxCLAF_ModKnob2> modKnobLaf;
     juce::SharedResourcePointer<ModSrcHandler> modSrcHandler;
@@ -89,7 +92,6 @@ public:
 private:
     void reportDepthToKnob();
     void connectTo (juce::Value& polarity, juce::Value& hoveredSource);
-    void menuResult (int result);
     bool menuOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxModKnob)

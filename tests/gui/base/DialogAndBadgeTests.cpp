@@ -86,8 +86,18 @@ TEST_F (SnapButton, CopyAndPasteAddressBankTimesEightPlusPosition)
     EXPECT_EQ (processor->stepCopySrc, -1) << "Paste without Copy does nothing";
     slot3.applyMenuResult (SnapButtonBase::copyId, *editor, 1);
     EXPECT_EQ (processor->stepCopySrc, 11);
+    auto& fx = processor->masterData.stepModeData.stepFxData.slots[0];
+    fx[11].mix = 0.125f;
+    fx[16].mix = 0.75f;
+    fx[13].mix = 0.5f;
     slot0.applyMenuResult (SnapButtonBase::pasteId, *editor, 2);
+    EXPECT_EQ (fx[16].mix, 0.125f) << "bank 2 slot 0 receives pattern 11";
     EXPECT_EQ (processor->stepCopySrc, 11) << "Paste keeps the copy source for further pastes";
+    SnapButtonBase slot5 (5, true);
+    slot5.applyMenuResult (SnapButtonBase::pasteId, *editor, 1);
+    EXPECT_EQ (fx[13].mix, 0.125f) << "a second paste copies the same source";
+    slot3.applyMenuResult (SnapButtonBase::pasteId, *editor, 1);
+    EXPECT_EQ (fx[11].mix, 0.125f) << "pasting onto the copied slot itself does nothing";
 
     SnapButtonBase grid (5, false);
     grid.applyMenuResult (SnapButtonBase::copyId, *editor, 3);

@@ -198,6 +198,32 @@ TEST_F (ModSlotInEditor, PolarityComesFromTheProcessorForTheSlotsTrack)
     EXPECT_EQ (VxProps::getInt (slot().depthSlider, VxProps::polindex, -1), 0);
 }
 
+TEST_F (ModSlotInEditor, MenuResultsPickASourceOrOpenItsModulationPage)
+{
+    struct Hub : juce::Component, VxModPanelHost
+    {
+        void modPanelButtonClicked (bool show, int track, int group) override { calls.push_back ({ show ? 1 : 0, track, group }); }
+        std::vector<std::array<int, 3>> calls;
+    } hub;
+    editor->addAndMakeVisible (hub);
+    hub.addAndMakeVisible (*knob);
+    knob->setValueTree (tree, "p", 3);
+
+    slot().menuResult (10); // "2D LFO X2"
+    EXPECT_EQ ((double) tree["p1"], 9.0);
+    slot().menuResult (FxModKnob::openModPanelId);
+    ASSERT_EQ (hub.calls.size(), 1u);
+    EXPECT_EQ (hub.calls[0], (std::array<int, 3> { 1, 3, 2 })) << "group 2 of the slot's track";
+    slot().menuResult (0);
+    EXPECT_EQ ((double) tree["p1"], 9.0) << "a dismissed menu changes nothing";
+    slot().menuResult (1);
+    EXPECT_EQ ((double) tree["p1"], 0.0) << "Clear";
+    slot().menuResult (FxModKnob::openModPanelId);
+    EXPECT_EQ (hub.calls.size(), 1u) << "no source, no page";
+    hub.removeChildComponent (knob.get());
+    editor->removeChildComponent (&hub);
+}
+
 TEST_F (ModSlotInEditor, DeletingTheKnobWhileItsSourceMenuIsOpenIsSafe)
 {
     slot().setSrcVal (9.0);

@@ -68,7 +68,8 @@ TEST (OptionSelectors, TheTreeMovesTheButtonsAfterAPauseAndOutOfRangeValuesAreCl
     drive.prepareParams (tree, *juce::SharedResourcePointer<VxParamAttacher>(), "D_m");
     tree.setProperty ("D_m", 1.0, nullptr);
     tree.setProperty ("D_m", 2.0, nullptr);
-    vxtest::runMessages (30);
+    vxtest::runMessages (5);
+    EXPECT_TRUE (drive.isTimerRunning (VxOptionSelector::followUpTimer));
     EXPECT_EQ (onButton (drive.optionButtons), 0) << "shown 100 ms after the last change";
     vxtest::runMessages (150);
     EXPECT_EQ (onButton (drive.optionButtons), 2);
