@@ -156,7 +156,6 @@ std::vector<float> SlicerPointsPanel::readPoints (const juce::ValueTree& slicePo
 void SlicerPointsPanel::setValueTree (const juce::ValueTree& tree)
 {
     stateTree = tree;
-    startTimer (hoverTimer, hoverPollMs);
     loadSlicePointsFromTree();
 }
 
@@ -332,6 +331,9 @@ void SlicerPointsPanel::mouseUp (const juce::MouseEvent& e)
 
 void SlicerPointsPanel::mouseMove (const juce::MouseEvent& e)
 {
+    // The poll that clears a hover the mouse left runs only while there is one to clear.
+    if (! isTimerRunning (hoverTimer))
+        startTimer (hoverTimer, hoverPollMs);
     updateHoverPath (e);
 }
 
@@ -399,5 +401,8 @@ void SlicerPointsPanel::timerCallback (int timerID)
         return;
     }
     if (! isMouseOverOrDragging (false))
+    {
         mouseIsOff();
+        stopTimer (hoverTimer);
+    }
 }

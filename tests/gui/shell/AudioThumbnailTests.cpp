@@ -1,4 +1,5 @@
 #include "gui/shell/MyAudioThumbnail.h"
+#include "support/SampleFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -223,13 +224,7 @@ TEST (AudioThumbnail, ReadersAndBuffersAreSummarised)
     EXPECT_NEAR (hi, 114.0f / 128.0f, 1e-6f);
 
     juce::TemporaryFile wav (".wav");
-    {
-        std::unique_ptr<juce::OutputStream> out (wav.getFile().createOutputStream().release());
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (out.get(), 1000.0, 1, 24, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        out.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
+    vxtest::writeWavFile (wav.getFile(), audio, 1000.0, 24);
     t.thumb.setReader (juce::WavAudioFormat().createReaderFor (wav.getFile().createInputStream().release(), true), 7);
     EXPECT_EQ (t.thumb.getHashCode(), 7);
     EXPECT_DOUBLE_EQ (t.thumb.getTotalLength(), 100.0);

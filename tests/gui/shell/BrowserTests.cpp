@@ -2,6 +2,7 @@
 #include "support/Artefacts.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
+#include "support/SampleFiles.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +11,7 @@ namespace
 {
 juce::File writeWav (const juce::File& file, double rate, int channels, double seconds)
 {
-    const int frames = (int) (rate * seconds);
-    juce::AudioBuffer<float> audio (channels, frames);
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < frames; ++i)
-            audio.setSample (ch, i, 0.3f * std::sin ((float) i * 0.2f));
-    file.deleteFile();
-    auto out = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (out.get(), rate, (unsigned int) channels, 16, {}, 0));
-    if (writer != nullptr)
-    {
-        out.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, frames);
-    }
-    return file;
+    return vxtest::writeSineWav (file, rate, channels, (int) (rate * seconds), 0.2f, 0.3f);
 }
 
 juce::MouseEvent click (juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)

@@ -2,7 +2,9 @@
 #include "gui/shell/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "support/MessagePump.h"
+#include "support/SampleFiles.h"
 #include "support/ScopedHome.h"
+#include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +12,6 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int block = 512;
-
-struct PlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        info.setBpm (120.0);
-        info.setPpqPosition ((double) samples / rate * 2.0);
-        return info;
-    }
-    bool playing = false;
-    juce::int64 samples = 0;
-};
 
 float peak (const juce::AudioBuffer<float>& b, int channel)
 {
@@ -34,7 +22,7 @@ float peak (const juce::AudioBuffer<float>& b, int channel)
 TEST (EditorPlayback, ASampleDroppedOnTheEditorPlaysOnStepOne)
 {
     vxtest::ScopedHome home;
-    PlayHead head;
+    vxtest::TestPlayHead head (rate);
     Tromblet2AudioProcessor p;
     p.setPlayHead (&head);
     p.prepareToPlay (rate, block);
@@ -51,14 +39,8 @@ TEST (EditorPlayback, ASampleDroppedOnTheEditorPlaysOnStepOne)
         audio.setSample (0, i, 0.8f * s);
         audio.setSample (1, i, 0.4f * s);
     }
-    const auto wav = home.folder.getChildFile ("burst.wav");
-    {
-        std::unique_ptr<juce::OutputStream> out (wav.createOutputStream().release());
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (out.get(), rate, 2, 24, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        out.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
+    const auto wav = vxtest::writeWavFile (home.folder.getChildFile ("burst.wav"), audio, rate, 24);
+    ASSERT_TRUE (wav.existsAsFile());
 
     p.setValueToValueTree (0, 0.0f); // slot 1 selected
     editor->filesDropped ({ wav.getFullPathName() }, 0, 0);

@@ -3,6 +3,7 @@
 #include "support/Artefacts.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
+#include "support/SampleFiles.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,7 @@ namespace
 {
 juce::File writeWav (const juce::File& file, int frames)
 {
-    juce::AudioBuffer<float> audio (2, frames);
-    for (int i = 0; i < frames; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            audio.setSample (ch, i, 0.4f * std::sin ((float) i * 0.03f));
-    file.deleteFile();
-    auto out = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (out.get(), 44100.0, 2, 16, {}, 0));
-    if (writer != nullptr)
-    {
-        out.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, frames);
-    }
-    return file;
+    return vxtest::writeSineWav (file, 44100.0, 2, frames, 0.03f);
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "gui/shell/VxPresetFiles.h"
 #include "plugin/PluginProcessor.h"
+#include "support/SampleFiles.h"
 #include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,7 @@ namespace
 {
 juce::File writeWav (const juce::File& file, int frames, float frequency)
 {
-    juce::AudioBuffer<float> audio (2, frames);
-    for (int i = 0; i < frames; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            audio.setSample (ch, i, 0.5f * std::sin ((float) i * frequency));
-    file.deleteFile();
-    auto out = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (out.get(), 44100.0, 2, 16, {}, 0));
-    if (writer != nullptr)
-    {
-        out.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, frames);
-    }
-    return file;
+    return vxtest::writeSineWav (file, 44100.0, 2, frames, frequency, 0.5f);
 }
 
 juce::MemoryBlock bytesOfEntry (const juce::File& archive, const juce::String& name)

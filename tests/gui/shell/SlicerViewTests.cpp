@@ -2,6 +2,7 @@
 #include "support/Artefacts.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
+#include "support/SampleFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -239,12 +240,7 @@ TEST_F (SliceMarkersInEditor, AClickIntoASliceAuditionsItAndTheViewShowsTheSampl
         for (int ch = 0; ch < 2; ++ch)
             audio.setSample (ch, i, std::sin ((float) i * 0.01f) * std::exp (-(float) (i % 11025) / 3000.0f));
     juce::TemporaryFile wav (".wav");
-    {
-        std::unique_ptr<juce::OutputStream> out (wav.getFile().createOutputStream().release());
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (out.get(), 44100.0, 2, 16, {}, 0));
-        out.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
+    vxtest::writeWavFile (wav.getFile(), audio, 44100.0);
     editor->filesDropped ({ wav.getFile().getFullPathName() }, 0, 0);
     editor->handleCommandMessage (Tromblet2AudioProcessorEditor::cmdAttachPanels);
     vxtest::runMessages (200);
