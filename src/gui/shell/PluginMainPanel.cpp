@@ -36,9 +36,13 @@ juce::OwnedArray<MyAudioThumbnail>& noThumbnails()
 void PluginMainPanel::setValueTree (const juce::ValueTree& tree)
 {
     stateTree = tree;
+    const auto slicer = tree.getChildWithName ("slicertree");
+    if (slicer.isValid())
+        modeSelector.prepareParams (slicer, "Z_m");
     slicerView.setValueTree (tree);
     centrePanel.setValueTree (tree);
     slicerSelButtonChanged();
+    mainModeChanged();
     slotSelector.thumbnailChanged();
 }
 
@@ -87,6 +91,8 @@ PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters
     addAndMakeVisible (menuBar);
     addAndMakeVisible (tooltipLine);
     addAndMakeVisible (slotSelector);
+    // Bound to the mode in the tree but, like the open-file button, never given a place.
+    addAndMakeVisible (modeSelector);
     addAndMakeVisible (slicerView);
     addAndMakeVisible (centrePanel);
     addAndMakeVisible (masterVolume);

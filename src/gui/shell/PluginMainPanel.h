@@ -5,6 +5,7 @@
 #include "gui/base/TooltipPanel.h"
 #include "gui/laf/VxCLAF_MasterControls.h"
 #include "gui/base/VxGuiBase.h"
+#include "gui/shell/MainModeButton.h"
 #include "gui/shell/MenuPanel.h"
 #include "gui/shell/SlicerMainPanel.h"
 #include "gui/shell/StepMode_MainPanel.h"
@@ -37,6 +38,12 @@ public:
         slotSelector.thumbnailChanged();
     }
     void newSampleFileLoaded() { centrePanel.newSampleFileLoaded(); }
+    /** Either mode shows the lower 190 units' band; the other band stays hidden. */
+    void mainModeChanged()
+    {
+        lowerBandRect.setVisible (false);
+        lower190Rect.setVisible (true);
+    }
     void slicerSelButtonChanged() { slicerView.slicerSelButtonChanged (slotSelector.getCurActiveButtonIndex()); }
     void gridModeCopyPasteSnapDone() {}
     void stepModeStepNudge (int unit) { centrePanel.stepModeStepNudge (unit); }
@@ -47,6 +54,7 @@ public:
     VxBgComp background;
     MenuPanel menuBar;
     SlicerMainPanel slicerView;
+    MainModeButton modeSelector;
     SlicerUnitSelButton slotSelector;
     AniSlider masterVolume;
     VxSharedLaf<VxCLAF_MasterVolBox> masterVolumeLaf;

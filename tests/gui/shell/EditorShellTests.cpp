@@ -198,3 +198,18 @@ TEST_F (ShellTest, PaintsTheMainPanelAtTheDesignSize)
     // The menu strip is drawn over the panel's black between its rounded ends.
     EXPECT_NE (image.getPixelAt (86 + 300, 15).getARGB(), 0xff121212u);
 }
+
+TEST_F (ShellTest, TheModeSelectorFollowsTheStateTree)
+{
+    editor->handleCommandMessage (Tromblet2AudioProcessorEditor::cmdAttachPanels);
+    auto& mode = editor->mainPanel->modeSelector;
+    EXPECT_TRUE (mode.getBounds().isEmpty()) << "built and bound, never shown";
+    auto slicer = processor->masterTree.getChildWithName ("slicertree");
+    slicer.setProperty ("Z_m", 1, nullptr);
+    vxtest::runMessages (50);
+    EXPECT_EQ (mode.getCurActiveButtonIndex(), 1);
+    EXPECT_TRUE (mode.buttons[1].getToggleState());
+    EXPECT_FALSE (mode.buttons[0].getToggleState());
+    EXPECT_TRUE (editor->mainPanel->lower190Rect.isVisible());
+    EXPECT_FALSE (editor->mainPanel->lowerBandRect.isVisible());
+}
