@@ -1,5 +1,6 @@
 #include "gui/shell/MainModeButton.h"
 
+#include "gui/base/VxButtonSetup.h"
 #include "gui/shell/PluginMainPanel.h"
 
 namespace
@@ -20,14 +21,9 @@ MainModeButton::MainModeButton()
         b.setLookAndFeel (laf.get());
         b.setClickingTogglesState (true);
         b.getProperties().set ("fontsize", modeFontSize);
-        b.setColour (juce::TextButton::buttonOnColourId, colorTheme->selOnBgColor);
-        b.setColour (juce::TextButton::buttonColourId, colorTheme->selOffBgColor);
-        b.setColour (juce::TextButton::textColourOnId, colorTheme->selOnTextColor);
-        b.setColour (juce::TextButton::textColourOffId, colorTheme->selOffTextColor);
-        b.onBaseColor = colorTheme->selOnBgColor;
-        b.onAmount = 0.2f;
-        b.offBaseColor = colorTheme->selOffBgColor;
-        b.offAmount = 0.09f;
+        VxButtonFaces { colorTheme->selOnBgColor, colorTheme->selOffBgColor, colorTheme->selOnTextColor,
+                        colorTheme->selOffTextColor, 0.2f, 0.09f }
+            .applyTo (b);
         b.onClick = [this, &b] { buttonClicked (&b); };
     }
     buttons[0].setConnectedEdges (juce::Button::ConnectedOnRight);

@@ -1,5 +1,6 @@
 #include "gui/shell/MasterPanel2.h"
 
+#include "gui/base/VxButtonSetup.h"
 #include "gui/shell/PluginEditor.h"
 #include "gui/shell/StepMode_MainPanel.h"
 
@@ -41,14 +42,9 @@ MasterPanelSelButton3::MasterPanelSelButton3()
         t.getProperties().set ("fontsize", toggleFontSize);
         t.getProperties().set ("cornerfactor", 2);
         t.getProperties().set ("index", i);
-        t.setColour (juce::TextButton::buttonOnColourId, colorTheme->sel2OnBgColor);
-        t.setColour (juce::TextButton::buttonColourId, colorTheme->sel2OffBgColor);
-        t.setColour (juce::TextButton::textColourOnId, colorTheme->sel2OnTextColor);
-        t.setColour (juce::TextButton::textColourOffId, colorTheme->sel2OffTextColor);
-        t.onBaseColor = colorTheme->sel2OnBgColor;
-        t.onAmount = 0.2f;
-        t.offBaseColor = colorTheme->sel2OffBgColor;
-        t.offAmount = 0.09f;
+        VxButtonFaces { colorTheme->sel2OnBgColor, colorTheme->sel2OffBgColor, colorTheme->sel2OnTextColor,
+                        colorTheme->sel2OffTextColor, 0.2f, 0.09f }
+            .applyTo (t);
         t.setLookAndFeel (laf.get());
         t.onClick = [this, i] { popButtonClicked (i); };
     }

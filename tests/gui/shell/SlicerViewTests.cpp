@@ -23,6 +23,17 @@ juce::ValueTree slicerState()
     return root;
 }
 
+/** The slicer state with slot 0's points "E_slp1", "E_slp2", ... set to `points` in order. */
+juce::ValueTree stateWithPoints (std::initializer_list<juce::var> points)
+{
+    auto state = slicerState();
+    auto tree = state.getChildWithName ("slicertree").getChild (0).getChildWithName ("sliceptree");
+    int i = 0;
+    for (const auto& p : points)
+        tree.setProperty ("E_slp" + juce::String (++i), p, nullptr);
+    return state;
+}
+
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
 {
     return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
@@ -133,14 +144,7 @@ TEST (SliceMarkers, LoadedPointsAreValidatedSortedAndWrittenBack)
     Thumbs t;
     SlicerPointsPanel panel (t.thumbs, 0);
     panel.setSize (1046, 89);
-    auto state = slicerState();
-    auto points = state.getChildWithName ("slicertree").getChild (0).getChildWithName ("sliceptree");
-    points.setProperty ("E_slp1", 0.6, nullptr);
-    points.setProperty ("E_slp2", 0.2, nullptr);
-    points.setProperty ("E_slp3", -1.0, nullptr);
-    points.setProperty ("E_slp4", "nan", nullptr);
-    points.setProperty ("E_slp5", 1.5, nullptr);
-    points.setProperty ("E_slp6", 0.4, nullptr);
+    auto state = stateWithPoints ({ 0.6, 0.2, -1.0, "nan", 1.5, 0.4 });
     panel.setValueTree (state);
     ASSERT_EQ (panel.markers.size(), 3);
     EXPECT_FLOAT_EQ (panel.markers[0]->position, 0.2f);
@@ -193,12 +197,7 @@ TEST (SliceMarkers, MovementLimitsKeepMarkersApart)
     Thumbs t;
     SlicerPointsPanel panel (t.thumbs, 0);
     panel.setSize (1000, 89);
-    auto state = slicerState();
-    auto points = state.getChildWithName ("slicertree").getChild (0).getChildWithName ("sliceptree");
-    points.setProperty ("E_slp1", 0.2, nullptr);
-    points.setProperty ("E_slp2", 0.5, nullptr);
-    points.setProperty ("E_slp3", 0.8, nullptr);
-    panel.setValueTree (state);
+    panel.setValueTree (stateWithPoints ({ 0.2, 0.5, 0.8 }));
     const int w = panel.markers[1]->getWidth();
     panel.updatePointDispLimit (1);
     const auto limit = panel.markers[1]->constrainer.limit;
