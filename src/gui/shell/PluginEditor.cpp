@@ -70,6 +70,11 @@ Tromblet2AudioProcessorEditor::~Tromblet2AudioProcessorEditor()
     for (int id = sampleLoadedTimer; id <= saveSizeTimer; ++id)
         stopTimer (id);
     saveWindowSize();
+    // Call-out boxes and menus opened over this window go with it.
+    for (auto* child : getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            box->dismiss();
+    juce::PopupMenu::dismissAllActiveMenus();
     // The default look stays: another open editor of this process may be painting with it.
 }
 

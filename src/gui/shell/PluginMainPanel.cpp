@@ -13,6 +13,7 @@ constexpr float middleCap = 752.0f, centreHeight = 615.0f;
 constexpr float lowerBandFactor = 0.2155f, lower190 = 190.0f;
 constexpr float gripTopDrop = 5.0f, gripBottomDrop = 1.0f;
 constexpr juce::uint32 panelColour = 0xff121212, gripColour = 0xffcccccc;
+constexpr int deferredSelectMs = 300;
 
 // To whole units at the end, each coordinate to the nearest integer with ties to even.
 juce::Rectangle<int> whole (juce::Rectangle<float> r)
@@ -102,6 +103,17 @@ PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters
         masterVolumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (*parameters, "Z_d", masterVolume);
     }
     background.toBack();
+
+    // Once the selector has taken its stored slot, the slicer shows that slot's page.
+    juce::Component::SafePointer<PluginMainPanel> safe (this);
+    juce::Timer::callAfterDelay (deferredSelectMs, [safe]
+    {
+        if (safe != nullptr)
+        {
+            safe->slicerSelButtonChanged();
+            safe->mainModeChanged();
+        }
+    });
 }
 
 void PluginMainPanel::resized()

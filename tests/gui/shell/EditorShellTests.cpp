@@ -213,3 +213,22 @@ TEST_F (ShellTest, TheModeSelectorFollowsTheStateTree)
     EXPECT_TRUE (editor->mainPanel->lower190Rect.isVisible());
     EXPECT_FALSE (editor->mainPanel->lowerBandRect.isVisible());
 }
+
+TEST_F (ShellTest, ClosingTheEditorTakesItsOpenBoxWithIt)
+{
+    editor->presetSaveAsChosen (folder.getChildFile ("Kick"), false);
+    editor->presetSaveAsChosen (folder.getChildFile ("Kick"), false);
+    ASSERT_NE (findChild<juce::CallOutBox> (*editor), nullptr);
+    EXPECT_GT (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    editor.reset();
+    vxtest::runMessages (100);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (ShellTest, TheSlicerShowsTheStoredSlotShortlyAfterOpening)
+{
+    processor->setValueToValueTree (0, 1.0f);
+    editor.reset (dynamic_cast<Tromblet2AudioProcessorEditor*> (processor->createEditor()));
+    vxtest::runMessages (400);
+    EXPECT_EQ (editor->mainPanel->slicerView.tabs.getCurrentTabIndex(), 1);
+}
