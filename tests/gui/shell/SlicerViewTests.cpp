@@ -40,6 +40,13 @@ juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> p, juce::Modifi
              juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false };
 }
 
+/** A drag that went down at `from` and is now at `to`. */
+juce::MouseEvent dragFrom (juce::Component& c, juce::Point<float> from, juce::Point<float> to)
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(), to, juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f,
+             0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), from, juce::Time::getCurrentTime(), 1, false };
+}
+
 struct Thumbs
 {
     juce::AudioFormatManager formats;
@@ -119,6 +126,28 @@ TEST (SlicerView, StoredZoomAndScrollAreKeptInRange)
     EXPECT_LT ((double) slot["dispxf"], 0.0);
     EXPECT_EQ (page.wavePanel->getWidth(), 4 * 1046);
     EXPECT_EQ (page.viewport.getViewPositionX(), 0);
+}
+
+TEST (SlicerView, OneDragOnTheStripZoomsAndScrolls)
+{
+    Thumbs t;
+    SlicerDispPanel page (t.thumbs, 0);
+    page.setSize (1048, 112);
+    auto state = slicerState();
+    page.setValueTree (state);
+    auto& strip = page.strip;
+    auto slot = state.getChildWithName ("slicertree").getChild (0);
+
+    strip.mouseDown (mouseAt (strip, { 523.0f, 5.0f }));
+    EXPECT_FALSE (slot.hasProperty ("zoomf")) << "a click alone changes nothing";
+
+    // Upward travel zooms in; the horizontal position picks the part shown.
+    strip.mouseDrag (dragFrom (strip, { 523.0f, 5.0f }, { 1046.0f, -120.0f }));
+    EXPECT_GT (page.zoomFactor, 2.0f);
+    EXPECT_DOUBLE_EQ ((double) slot["dispxf"], 1.0);
+    EXPECT_NEAR ((double) slot["zoomf"], page.zoomFactor, 1e-6);
+    EXPECT_GT (page.wavePanel->getWidth(), 2 * 1046);
+    EXPECT_EQ (page.viewport.getViewPositionX(), page.wavePanel->getWidth() - page.viewport.getWidth()) << "the end shown";
 }
 
 TEST (SlicerView, FileNameAndPageSelection)
@@ -251,8 +280,12 @@ TEST_F (SliceMarkersInEditor, AClickIntoASliceAuditionsItAndTheViewShowsTheSampl
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_TRUE (vxtest::savePng (image, "editor-slicer.png"));
 
-    // The last slice: auditioned up to 0.999999.
+    // Dragging the last slice out carries the slot and the slice up to the sample's end.
     const float x = panel.markers.getLast()->position * (float) panel.getWidth() + 20.0f;
     panel.mouseDown (mouseAt (panel, { x, 60.0f }));
-    EXPECT_EQ (panel.highlight.getDrawableBounds().getWidth(), 0.0f);
+    panel.mouseDrag (dragFrom (panel, { x, 60.0f }, { x + 10.0f, 60.0f }));
+    // (Without a real mouse button down the framework starts no drag session.)
+    EXPECT_EQ ((int) panel.getProperties()["slu"], 0);
+    EXPECT_FLOAT_EQ ((float) (double) panel.getProperties()["slp1"], panel.markers.getLast()->position);
+    EXPECT_DOUBLE_EQ ((double) panel.getProperties()["slp2"], 1.0);
 }
