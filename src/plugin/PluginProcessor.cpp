@@ -437,7 +437,7 @@ bool Tromblet2AudioProcessor::processSampleLoad (const juce::File& file, juce::A
     return SampleDecoding::decodeFile (formatManager, file, spec.sampleRate, buffer);
 }
 
-void Tromblet2AudioProcessor::loadSampleFile (const juce::File& file, int slot, bool, bool detectSlices)
+bool Tromblet2AudioProcessor::loadSampleFile (const juce::File& file, int slot, bool, bool detectSlices)
 {
     preview->filePlaying = false;
     preview->sliceSlot = -1;
@@ -445,11 +445,12 @@ void Tromblet2AudioProcessor::loadSampleFile (const juce::File& file, int slot, 
     if (slot == -1)
         slot = (int) getHostParamValue (selectedSlotParam);
     if (slot < 0 || slot >= numSlots || ! file.existsAsFile())
-        return;
+        return false;
 
     juce::AudioBuffer<float> audio (2, 1000);
     audio.clear();
-    if (processSampleLoad (file, audio))
+    const bool loaded = processSampleLoad (file, audio);
+    if (loaded)
     {
         resetThumbnail (slot, &audio);
         // Slicing reads only the local copy: the audio thread never waits for it.
@@ -459,6 +460,7 @@ void Tromblet2AudioProcessor::loadSampleFile (const juce::File& file, int slot, 
         anySampleLoaded = true;
     }
     startTimer (relinkTimerId, 300);
+    return loaded;
 }
 
 void Tromblet2AudioProcessor::writeSlicePoints (int slot, const juce::AudioBuffer<float>& audio, bool rx2)

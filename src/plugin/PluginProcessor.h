@@ -65,7 +65,8 @@ public:
 
     //==============================================================================
     // Samples and previews (message thread).
-    void loadSampleFile (const juce::File& file, int slot, bool ignored, bool detectSlices);
+    /** True when the file was decoded into the slot; a refused file changes nothing. */
+    bool loadSampleFile (const juce::File& file, int slot, bool ignored, bool detectSlices);
     bool processSampleLoad (const juce::File& file, juce::AudioBuffer<float>& buffer);
     bool copySourceBuffer (int slot, juce::AudioBuffer<float>& buffer, double& sampleRate);
     void loadAllSlicerSample();

@@ -35,9 +35,9 @@ TEST (HostEditor, OpensAtItsStoredSizeResizesAndRemembersItAcrossReopening)
         ASSERT_TRUE (shot.isValid());
         EXPECT_TRUE (vxtest::savePng (shot, "editor-hosted.png"));
         // What the plug-in itself painted, at scale 1.2: the browser column ends at 230 x 1.2.
-        EXPECT_EQ (rgb (shot, 10, 10), 0x3c3e40u);
-        EXPECT_EQ (rgb (shot, 270, 400), 0x3c3e40u);
-        EXPECT_EQ (rgb (shot, 600, 100), 0x121212u);
+        EXPECT_EQ (rgb (shot, 2, 400), 0x3c3e40u) << "left of the browser's frames";
+        EXPECT_EQ (rgb (shot, 275, 400), 0x3c3e40u) << "between the browser and the main panel";
+        EXPECT_EQ (rgb (shot, 600, 34), 0x121212u) << "the main panel between the menu bar and the slicer";
         EXPECT_EQ (rgb (shot, 600, 800), 0x252525u);
     }
     vxhost::pumpMessages (300);

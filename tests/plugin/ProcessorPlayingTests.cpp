@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
 #include "support/CountingAllocator.h"
+#include "support/TestPlayHead.h"
 
 namespace
 {
@@ -55,20 +56,6 @@ juce::AudioBuffer<float> ramp (int frames)
     return b;
 }
 
-struct PlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        info.setBpm (120.0);
-        info.setPpqPosition ((double) samples / rate * 2.0);
-        return info;
-    }
-    bool playing = false;
-    juce::int64 samples = 0;
-};
-
 struct PlayingFixture : ::testing::Test
 {
     PlayingFixture()
@@ -114,7 +101,7 @@ struct PlayingFixture : ::testing::Test
     }
 
     TempFolder tmp;
-    PlayHead head;
+    vxtest::TestPlayHead head { rate };
     Tromblet2AudioProcessor p;
 };
 } // namespace

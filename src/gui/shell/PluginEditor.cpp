@@ -28,6 +28,7 @@ juce::Point<int> Tromblet2AudioProcessorEditor::sizeForScale (float scale)
 Tromblet2AudioProcessorEditor::Tromblet2AudioProcessorEditor (Tromblet2AudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       background (colorTheme->editorBgColor),
+      browser (p.bookmarkTree, p.lastBrwsPath, p.brwsRoot),
       stateTree (p.masterTree),
       processor (p)
 {
@@ -43,7 +44,8 @@ Tromblet2AudioProcessorEditor::Tromblet2AudioProcessorEditor (Tromblet2AudioProc
                      juce::Toolbar::backgroundColourId })
         lookAndFeel->setColour (id, juce::Colours::transparentBlack);
 
-    mainPanel = std::make_unique<PluginMainPanel>();
+    mainPanel = std::make_unique<PluginMainPanel> (&p.paramState, p.thumbnails, &p.masterData);
+    mainPanel->menuBar.setPresetNameValue (p.presetName);
     addAndMakeVisible (background);
     addAndMakeVisible (browser);
     addAndMakeVisible (*mainPanel);
@@ -68,6 +70,11 @@ Tromblet2AudioProcessorEditor::~Tromblet2AudioProcessorEditor()
     for (int id = sampleLoadedTimer; id <= saveSizeTimer; ++id)
         stopTimer (id);
     saveWindowSize();
+    // Call-out boxes and menus opened over this window go with it.
+    for (auto* child : getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            box->dismiss();
+    juce::PopupMenu::dismissAllActiveMenus();
     // The default look stays: another open editor of this process may be painting with it.
 }
 
@@ -128,7 +135,9 @@ void Tromblet2AudioProcessorEditor::timerCallback (int timerID)
             break;
         case slotSelectTimer:
             if (mainPanel != nullptr)
+            {
                 mainPanel->slicerSelButtonChanged();
+            }
             break;
         case saveSizeTimer:
             saveWindowSize();
@@ -148,6 +157,7 @@ void Tromblet2AudioProcessorEditor::handleCommandMessage (int commandId)
             mainPanel->setValueTree (processor.masterTree);
             stateTree = processor.masterTree;
         }
+        browser.setValueTree (processor.masterTree);
         return;
     }
     if (commandId == cmdStartTimer)
@@ -160,6 +170,8 @@ void Tromblet2AudioProcessorEditor::handleCommandMessage (int commandId)
     switch (commandId)
     {
         case cmdThumbnailsChanged: mainPanel->thumbnailChanged(); break;
+        case cmdReloadSlicePoints: mainPanel->slicerView.loadAllSlicePoints(); break;
+        case cmdStepPatternChanged: mainPanel->centrePanel.snapChanged(); break;
         case cmdGridCopyDone: mainPanel->gridModeCopyPasteSnapDone(); break;
         case cmdNudgeDone: mainPanel->stepModeStepNudge (processor.nudgeUnit); break;
         default: break;
@@ -225,19 +237,24 @@ void Tromblet2AudioProcessorEditor::filesDropped (const juce::StringArray& files
     if (files.isEmpty())
         return;
     const juce::File file (files[0]);
-    // Preset state files go to the preset loader, which comes with the menus.
     if (file.getFileExtension() == presetStateExtension)
+    {
+        loadPresetWithFile (file);
         return;
+    }
     if (canLoadSample (file))
         loadDroppedSample (file);
 }
 
-void Tromblet2AudioProcessorEditor::loadDroppedSample (const juce::File& file)
+bool Tromblet2AudioProcessorEditor::loadDroppedSample (const juce::File& file)
 {
     float selected = 0.0f;
     processor.getValueFromValueTree (selected, selectedSlotParameter);
     const auto unitTree = "unit" + juce::String ((int) selected + 1) + "tree";
-    stateTree.getChildWithName ("slicertree").getChildWithName (unitTree).setProperty ("E_0_fname", file.getFullPathName(), nullptr);
-    processor.loadSampleFile (file, -1, true, true);
+    // The name follows a load that worked: a refused file leaves the slot's name as it was.
+    const bool loaded = processor.loadSampleFile (file, -1, true, true);
+    if (loaded)
+        stateTree.getChildWithName ("slicertree").getChildWithName (unitTree).setProperty ("E_0_fname", file.getFullPathName(), nullptr);
     startTimer (sampleLoadedTimer, sampleLoadedMs);
+    return loaded;
 }

@@ -3,7 +3,10 @@
 #include "gui/base/Tromblet2_ColorTheme.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxLafPool.h"
+#include "gui/shell/BrowserMainPanel.h"
 #include "gui/shell/PluginMainPanel.h"
+#include "gui/shell/VxMainMenuHandler.h"
+#include "gui/shell/VxPresetFiles.h"
 #include "gui/shell/VxBgComp.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
@@ -16,6 +19,7 @@ class Tromblet2AudioProcessor;
     remembers its scale in the settings file, takes dropped files, forwards the processor's
     commands to the panels and is the drag-and-drop container for drags between them. */
 class Tromblet2AudioProcessorEditor : public juce::AudioProcessorEditor,
+                                      public VxMainMenuHandler,
                                       public juce::DragAndDropContainer,
                                       public juce::FileDragAndDropTarget,
                                       public juce::ChangeListener,
@@ -63,9 +67,25 @@ public:
     void previewSlice (int slot, juce::Range<float> region);
     void closeMessageWndw();
     void loadSampleFile (const juce::File& file, int slot);
+    /** A "samplefile" drop: the sample browser's selected file into the selected slot. True
+        when it loaded. */
+    bool sampleFileDropped();
     void thumbnailChanged();
     void resetWindowSize();
     void trkSoloButtonClicked (int) {}
+
+    // Menus and presets (PluginEditorPresets.cpp).
+    void calloutBoxButtonIsClicked (int id);
+    void openPluginMenu (juce::Button*);
+    void openPresetMenu (juce::Button*);
+    void menuItemSelected (int id) override;
+    void savePreset (int mode, bool withSamples);
+    /** The save dialog's result (tests hand it in directly). */
+    void presetSaveAsChosen (const juce::File& chosen, bool withSamples);
+    bool loadPresetWithFile (const juce::File& archive);
+    void loadMyPreset (int id);
+    void presetArrow (int direction);
+    void showAboutWindow();
 
     /** The scale a stored factor opens the window at: within what the window can be resized
         to, and the reset size for a factor that is no number. */
@@ -79,15 +99,20 @@ public:
     juce::SharedResourcePointer<Tromblet2_ColorTheme> colorTheme;
     VxBgComp background;
     std::unique_ptr<PluginMainPanel> mainPanel;
-    VxPanelPlaceholder browser { "sample browser" };
+    BrowserMainPanel browser;
     juce::String chosenSavePath;
     std::unique_ptr<juce::Component> messageWindow;
     juce::ValueTree stateTree;
     Tromblet2AudioProcessor& processor;
+    VxPresetFiles presetFiles { processor };
+    std::unique_ptr<juce::FileChooser> saveChooser;
+    /** Whether the save that asked about overwriting wanted the samples. */
+    bool chosenSaveWithSamples = false;
 
 private:
+    void openOverwriteWindow (const juce::File& existingArchive);
     void saveWindowSize();
-    void loadDroppedSample (const juce::File& file);
+    bool loadDroppedSample (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tromblet2AudioProcessorEditor)
 };

@@ -13,6 +13,7 @@ constexpr float middleCap = 752.0f, centreHeight = 615.0f;
 constexpr float lowerBandFactor = 0.2155f, lower190 = 190.0f;
 constexpr float gripTopDrop = 5.0f, gripBottomDrop = 1.0f;
 constexpr juce::uint32 panelColour = 0xff121212, gripColour = 0xffcccccc;
+constexpr int deferredSelectMs = 300;
 
 // To whole units at the end, each coordinate to the nearest integer with ties to even.
 juce::Rectangle<int> whole (juce::Rectangle<float> r)
@@ -25,7 +26,26 @@ juce::Rectangle<float> rect (float x, float y, float w, float h)
 {
     return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
 }
+
+juce::OwnedArray<MyAudioThumbnail>& noThumbnails()
+{
+    static juce::OwnedArray<MyAudioThumbnail> none;
+    return none;
+}
 } // namespace
+
+void PluginMainPanel::setValueTree (const juce::ValueTree& tree)
+{
+    stateTree = tree;
+    const auto slicer = tree.getChildWithName ("slicertree");
+    if (slicer.isValid())
+        modeSelector.prepareParams (slicer, "Z_m");
+    slicerView.setValueTree (tree);
+    centrePanel.setValueTree (tree);
+    slicerSelButtonChanged();
+    mainModeChanged();
+    slotSelector.thumbnailChanged();
+}
 
 juce::Path PluginMainPanel::makeResizeGrip()
 {
@@ -37,8 +57,22 @@ juce::Path PluginMainPanel::makeResizeGrip()
     return p;
 }
 
-PluginMainPanel::PluginMainPanel() : background (juce::Colour (panelColour))
+PluginMainPanel::PluginMainPanel() : PluginMainPanel (nullptr, noThumbnails(), nullptr) {}
+
+PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
+                                  MasterData* model)
+    : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (model)
 {
+    masterVolume.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    masterVolume.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    masterVolume.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    masterVolume.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff656565));
+    masterVolume.setColour (juce::Slider::thumbColourId, juce::Colour (0xffc0c0c0).withAlpha (0.15f));
+    masterVolume.getProperties().set ("fontface", "Medium");
+    masterVolume.getProperties().set ("fontsize", 0.71f);
+    masterVolume.setLookAndFeel (masterVolumeLaf.get());
+    masterVolume.setTooltip ("sets the master volume");
+
     background.setOpaque (true);
     background.setBufferedToImage (true);
     background.setInterceptsMouseClicks (false, true);
@@ -58,10 +92,28 @@ PluginMainPanel::PluginMainPanel() : background (juce::Colour (panelColour))
     addAndMakeVisible (menuBar);
     addAndMakeVisible (tooltipLine);
     addAndMakeVisible (slotSelector);
+    // Bound to the mode in the tree but, like the open-file button, never given a place.
+    addAndMakeVisible (modeSelector);
     addAndMakeVisible (slicerView);
     addAndMakeVisible (centrePanel);
     addAndMakeVisible (masterVolume);
+    if (parameters != nullptr)
+    {
+        slotSelector.setAttachment (*parameters, "Z_a");
+        masterVolumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (*parameters, "Z_d", masterVolume);
+    }
     background.toBack();
+
+    // Once the selector has taken its stored slot, the slicer shows that slot's page.
+    juce::Component::SafePointer<PluginMainPanel> safe (this);
+    juce::Timer::callAfterDelay (deferredSelectMs, [safe]
+    {
+        if (safe != nullptr)
+        {
+            safe->slicerSelButtonChanged();
+            safe->mainModeChanged();
+        }
+    });
 }
 
 void PluginMainPanel::resized()

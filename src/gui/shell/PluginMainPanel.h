@@ -1,7 +1,14 @@
 #pragma once
 
+#include "gui/base/AniWidgets.h"
+#include "gui/base/IndexSelectors.h"
 #include "gui/base/TooltipPanel.h"
+#include "gui/laf/VxCLAF_MasterControls.h"
 #include "gui/base/VxGuiBase.h"
+#include "gui/shell/MainModeButton.h"
+#include "gui/shell/MenuPanel.h"
+#include "gui/shell/SlicerMainPanel.h"
+#include "gui/shell/StepMode_MainPanel.h"
 #include "gui/shell/VxBgComp.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
@@ -14,25 +21,46 @@ class PluginMainPanel : public VxGuiBase
 public:
     static constexpr int baseWidth = 1050, baseHeight = 780;
 
+    /** Without thumbnails the slicer pages show every slot empty. */
     PluginMainPanel();
+    PluginMainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
+                     MasterData* model);
     ~PluginMainPanel() override = default;
 
     void resized() override;
 
     /** Hooks the editor calls on the processor's commands; the panels they reach come later. */
-    void setValueTree (const juce::ValueTree& tree) { stateTree = tree; }
-    void thumbnailChanged() {}
-    void newSampleFileLoaded() {}
-    void slicerSelButtonChanged() {}
+    void setValueTree (const juce::ValueTree& tree);
+    void thumbnailChanged()
+    {
+        slicerView.thumbnailChanged();
+        centrePanel.newSampleFileLoaded();
+        slotSelector.thumbnailChanged();
+    }
+    void newSampleFileLoaded() { centrePanel.newSampleFileLoaded(); }
+    /** Either mode shows the lower 190 units' band; the other band stays hidden. */
+    void mainModeChanged()
+    {
+        lowerBandRect.setVisible (false);
+        lower190Rect.setVisible (true);
+    }
+    void slicerSelButtonChanged() { slicerView.slicerSelButtonChanged (slotSelector.getCurActiveButtonIndex()); }
     void gridModeCopyPasteSnapDone() {}
-    void stepModeStepNudge (int) {}
+    void stepModeStepNudge (int unit) { centrePanel.stepModeStepNudge (unit); }
 
     /** Six squares in a staircase pointing at the bottom-right corner, in a 5 x 5 grid. */
     static juce::Path makeResizeGrip();
 
     VxBgComp background;
-    VxPanelPlaceholder slotSelector { "slot selector" }, menuBar { "menu bar" }, masterVolume { "master volume" },
-        slicerView { "slicer view" }, centrePanel { "centre panel" };
+    MenuPanel menuBar;
+    SlicerMainPanel slicerView;
+    MainModeButton modeSelector;
+    SlicerUnitSelButton slotSelector;
+    AniSlider masterVolume;
+    VxSharedLaf<VxCLAF_MasterVolBox> masterVolumeLaf;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> masterVolumeAttachment;
+    /** The step-mode surface, in the centre panel's place until that holder is built. */
+    StepMode_MainPanel centrePanel;
     TooltipPanel tooltipLine;
     juce::DrawablePath lowerBandRect, lower190Rect, resizeGrip;
     juce::ValueTree stateTree;

@@ -187,7 +187,7 @@ TEST_F (EditorTest, PaintsTheDesignAtItsDefaultSize)
     EXPECT_TRUE (vxtest::savePng (image, "editor-headless.png"));
 
     EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), 0xff3c3e40u) << "editor background round the browser";
-    EXPECT_EQ (image.getPixelAt (600, 100).getARGB(), 0xff121212u) << "main panel background";
+    EXPECT_EQ (image.getPixelAt (600, 29).getARGB(), 0xff121212u) << "main panel background";
     EXPECT_EQ (image.getPixelAt (600, 700).getARGB(), 0xff252525u) << "the lower band";
     EXPECT_EQ (juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font()).get(), getMedFont().get());
 }

@@ -1,0 +1,157 @@
+#include "gui/shell/MasterPanel2.h"
+
+#include "gui/base/VxButtonSetup.h"
+#include "gui/shell/PluginEditor.h"
+#include "gui/shell/StepMode_MainPanel.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float toggleFontSize = 0.62f;
+constexpr float selectorWidth = 80.0f, selectorTop = 0.15f, selectorHeight = 0.7f, gapFactor = 0.15f;
+constexpr float anchorLeftFactor = 0.8f, bandFactor = 0.333333f;
+constexpr int anchorTrim = 28;
+constexpr float popupWidth = 0.85f, popupHeight = 0.91f;
+constexpr int callOutFillId = 0x1000af0, callOutOutlineId = 0x1000af1;
+constexpr juce::uint32 popupOutline = 0xff808080;
+const char* const toggleTexts[] = { "MFX", "DELAY", "REVERB" };
+const char* const toggleTips[] = { "Opens the master FX panel", "Opens the send delay panel", "Opens the send reverb panel" };
+
+int nearest (float v)
+{
+    return (int) std::nearbyint (v);
+}
+
+juce::Rectangle<int> whole (float x, float y, float w, float h)
+{
+    return { nearest (x), nearest (y), juce::jmax (0, nearest (w)), juce::jmax (0, nearest (h)) };
+}
+} // namespace
+
+//==============================================================================
+MasterPanelSelButton3::MasterPanelSelButton3()
+{
+    for (int i = 0; i < numToggles; ++i)
+    {
+        auto& t = toggles[(size_t) i];
+        addAndMakeVisible (t);
+        t.setButtonText (toggleTexts[i]);
+        t.setTooltip (toggleTips[i]);
+        t.setClickingTogglesState (true);
+        t.getProperties().set ("fontsize", toggleFontSize);
+        t.getProperties().set ("cornerfactor", 2);
+        t.getProperties().set ("index", i);
+        VxButtonFaces { colorTheme->sel2OnBgColor, colorTheme->sel2OffBgColor, colorTheme->sel2OnTextColor,
+                        colorTheme->sel2OffTextColor, 0.2f, 0.09f }
+            .applyTo (t);
+        t.setLookAndFeel (laf.get());
+        t.onClick = [this, i] { popButtonClicked (i); };
+    }
+}
+
+MasterPanelSelButton3::~MasterPanelSelButton3()
+{
+    for (auto& t : toggles)
+        t.setLookAndFeel (nullptr);
+}
+
+void MasterPanelSelButton3::popButtonClicked (int index)
+{
+    if (! toggles[(size_t) index].getToggleState())
+        return;
+    for (int i = 0; i < numToggles; ++i)
+        if (i != index)
+            toggles[(size_t) i].setToggleState (false, juce::dontSendNotification);
+    if (auto* master = findParentComponentOfClass<MasterPanel2>())
+        master->openPopupPanel (index);
+}
+
+void MasterPanelSelButton3::resized()
+{
+    const auto w = juce::jmax ((float) getWidth() - 1.0f, 0.0f), h = juce::jmax ((float) getHeight() - 1.0f, 0.0f);
+    const auto b = 0.2f * h, g = 0.1f * h;
+    const auto y0 = 0.5f + (h - (3.0f * b + 2.0f * g)) / 2.0f;
+    for (int k = 0; k < numToggles; ++k)
+        toggles[(size_t) k].setBounds (whole (0.5f, y0 + (float) k * (b + g), w, b));
+}
+
+//==============================================================================
+MasterPanel2::MasterPanel2 (MasterData* model) : masterData (model)
+{
+    addAndMakeVisible (selector);
+    pages.setOutline (0);
+    pages.addTab ("MIXER", juce::Colours::transparentBlack, &mixer, false);
+    addAndMakeVisible (pages);
+}
+
+MasterPanel2::~MasterPanel2()
+{
+    stopTimer (0);
+    pages.clearTabs();
+}
+
+void MasterPanel2::resized()
+{
+    const auto b = getLocalBounds().toFloat().reduced (1.0f);
+    const auto L = juce::jmin (selectorWidth, b.getWidth());
+    selector.setBounds (whole (b.getX(), b.getY() + selectorTop * b.getHeight(), L, selectorHeight * b.getHeight()));
+    const auto G = juce::jmin (b.getWidth() - L, gapFactor * L);
+    pages.setTabBarDepth (0);
+    pages.setBounds (whole (b.getX() + L + G, b.getY(), b.getWidth() - L - G, b.getHeight()));
+
+    const int bw = selector.getWidth(), bh = selector.getHeight();
+    const int left = (int) (anchorLeftFactor * (float) bw);
+    const int t = (int) ((float) bh * bandFactor);
+    int top = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const int band = juce::jmin (t, bh - top);
+        anchors[(size_t) k] = juce::Rectangle<int> (left, top, bw - left, band)
+                                  .withTrimmedTop (juce::jmin (anchorTrim, band))
+                                  .withTrimmedBottom (juce::jmin (anchorTrim, juce::jmax (0, band - anchorTrim)));
+        top += band;
+    }
+}
+
+void MasterPanel2::openPopupPanel (int index)
+{
+    auto* editor = findParentComponentOfClass<Tromblet2AudioProcessorEditor>();
+    auto* surface = findParentComponentOfClass<StepMode_MainPanel>();
+    if (editor == nullptr || surface == nullptr || ! juce::isPositiveAndBelow (index, 3))
+        return;
+    const char* names[] = { "master effects", "send delay", "send reverb" };
+    auto popup = std::make_unique<VxEffectPopupPlaceholder> (names[index], *this, cmdMasterFxClosed + index);
+    popup->setSize ((int) (popupWidth * (float) getWidth()), (int) (popupHeight * (float) getHeight()));
+
+    addAndMakeVisible (anchor);
+    anchor.setBounds (anchors[(size_t) index]);
+    // The box points at the toggle in the editor's own coordinates, whatever the scale.
+    const auto target = editor->getLocalArea (&anchor, anchor.getLocalBounds());
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (popup), target, editor);
+    box.setColour (callOutFillId, colorTheme->sectionBgColor);
+    box.setColour (callOutOutlineId, juce::Colour (popupOutline));
+}
+
+void MasterPanel2::handleCommandMessage (int commandId)
+{
+    if (commandId < cmdMasterFxClosed || commandId > cmdReverbClosed)
+        return;
+    closedPopups.insert (commandId);
+    startTimer (0, closeDelayMs);
+}
+
+void MasterPanel2::timerCallback (int timerID)
+{
+    stopTimer (timerID);
+    if (timerID != 0)
+        return;
+    for (auto id : closedPopups)
+        popupPanelClosed (id - cmdMasterFxClosed);
+    closedPopups.clear();
+}
+
+void MasterPanel2::popupPanelClosed (int index)
+{
+    selector.toggles[(size_t) juce::jlimit (0, 2, index)].setToggleState (false, juce::dontSendNotification);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "gui/base/AniWidgets.h"
+#include "gui/base/VxGuiBase.h"
+#include "gui/laf/VxCLAF_TopBarButtons.h"
+#include "gui/laf/VxLafPool.h"
+#include "gui/shell/VxPanelPlaceholder.h"
+
+#include <set>
+
+class MasterData;
+
+/** A page holder that draws nothing itself. */
+class MyTabbedComp : public juce::TabbedComponent
+{
+public:
+    MyTabbedComp() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop) {}
+    void paint (juce::Graphics&) override {}
+};
+
+/** The three pop-up toggles of the step-mode master panel: "MFX", "DELAY", "REVERB". */
+class MasterPanelSelButton3 : public VxGuiBase
+{
+public:
+    static constexpr int numToggles = 3;
+
+    MasterPanelSelButton3();
+    ~MasterPanelSelButton3() override;
+
+    void popButtonClicked (int index);
+    void resized() override;
+
+private:
+    VxSharedLaf<VxCLAF_PopButton> laf;
+
+public:
+    std::array<AniButton, numToggles> toggles;
+};
+
+/** Stands in for an effect editor that a later panel family provides: tells its owner that it
+    closed, as the effect editors do. */
+class VxEffectPopupPlaceholder : public VxPanelPlaceholder
+{
+public:
+    VxEffectPopupPlaceholder (const juce::String& name, juce::Component& owner, int closeCommand)
+        : VxPanelPlaceholder (name), owner (&owner), command (closeCommand)
+    {
+    }
+    ~VxEffectPopupPlaceholder() override
+    {
+        if (owner != nullptr)
+            owner->postCommandMessage (command);
+    }
+
+private:
+    juce::Component::SafePointer<juce::Component> owner;
+    const int command;
+};
+
+/** The step-mode master panel: the mixer strip and three toggles that open the master
+    effects, send delay and send reverb editors in call-out boxes. */
+class MasterPanel2 : public VxGuiBase, public juce::MultiTimer
+{
+public:
+    enum Commands { cmdMasterFxClosed = 6000, cmdDelayClosed = 6001, cmdReverbClosed = 6002 };
+    static constexpr int closeDelayMs = 200;
+
+    explicit MasterPanel2 (MasterData* model);
+    ~MasterPanel2() override;
+
+    void setValueTree (const juce::ValueTree& tree) { stateTree = tree; }
+    void openPopupPanel (int index);
+    void handleCommandMessage (int commandId) override;
+    void timerCallback (int timerID) override;
+    void popupPanelClosed (int index);
+    void panelSelButtonClicked() {}
+    void resized() override;
+
+    MasterPanelSelButton3 selector;
+    MyTabbedComp pages;
+    VxPanelPlaceholder mixer { "mixer" };
+    /** Every pop-up that closed since the timer last ran: each of their toggles goes off. */
+    std::set<int> closedPopups;
+    std::array<juce::Rectangle<int>, 3> anchors;
+    juce::Component anchor;
+    juce::ValueTree stateTree;
+    MasterData* masterData;
+};

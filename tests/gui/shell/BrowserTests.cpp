@@ -1,0 +1,179 @@
+#include "gui/shell/BrowserMainPanel.h"
+#include "support/Artefacts.h"
+#include "support/EditorFixture.h"
+#include "support/MessagePump.h"
+#include "support/SampleFiles.h"
+#include "support/ScopedHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File writeWav (const juce::File& file, double rate, int channels, double seconds)
+{
+    return vxtest::writeSineWav (file, rate, channels, (int) (rate * seconds), 0.2f, 0.3f);
+}
+
+juce::MouseEvent click (juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
+             juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false };
+}
+
+struct LoneBrowser
+{
+    vxtest::ScopedHome home;
+    juce::ValueTree bookmarks { "Bookmark" };
+    juce::Value path;
+    BrowserMainPanel browser { bookmarks, path, {} };
+};
+} // namespace
+
+TEST (Browser, LayoutAtTheDesignSize)
+{
+    LoneBrowser b;
+    b.browser.setSize (228, 778);
+    const struct
+    {
+        juce::Component* c;
+        juce::Rectangle<int> r;
+    } cases[] = {
+        { &b.browser.menuButton, { 10, 7, 26, 28 } },   { &b.browser.upButton, { 41, 7, 26, 28 } },
+        { &b.browser.folderButton, { 73, 7, 26, 28 } }, { &b.browser.refreshButton, { 104, 7, 26, 28 } },
+        { &b.browser.rootButton, { 10, 43, 207, 24 } }, { &b.browser.listView, { 7, 77, 214, 524 } },
+        { &b.browser.autoButton, { 52, 612, 25, 25 } }, { &b.browser.playButton, { 85, 612, 25, 25 } },
+        { &b.browser.stopButton, { 118, 612, 25, 25 } }, { &b.browser.volumeKnob, { 151, 612, 25, 25 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.c->getBounds(), c.r) << c.c->getName() << " " << c.c->getBounds().toString();
+    EXPECT_NEAR (b.browser.valueRects[0].getX(), 72.26f, 0.01f);
+    EXPECT_NEAR (b.browser.valueRects[1].getX(), 82.69f, 0.01f);
+    EXPECT_NEAR (b.browser.valueRects[3].getY(), 733.41f, 0.01f);
+    EXPECT_NEAR (b.browser.framePath.getDrawableBounds().getY(), 41.63f, 0.01f);
+    EXPECT_TRUE (b.browser.readButton.getBounds().isEmpty());
+}
+
+TEST (Browser, LengthCaptionNeverReadsSixtySeconds)
+{
+    const struct
+    {
+        double seconds;
+        const char* text;
+    } cases[] = { { 90.0, "1 min 30.0 sec" }, { 60.0, "1 min 0.0 sec" }, { 59.96, "1 min 0.0 sec" },
+                  { 61.5, "1 min 1.5 sec" },  { 0.04, "0 min 0.0 sec" }, { 299.9, "4 min 59.9 sec" } };
+    for (const auto& c : cases)
+        EXPECT_EQ (BrowserMainPanel::lengthText (c.seconds), c.text) << c.seconds;
+}
+
+TEST (Browser, FileInformationAndWhatCanLoad)
+{
+    LoneBrowser b;
+    b.browser.setSize (228, 778);
+    const auto ninety = writeWav (b.home.folder.getChildFile ("ninety.wav"), 2000.0, 2, 90.0);
+    const auto tooLong = writeWav (b.home.folder.getChildFile ("long.wav"), 1000.0, 1, 300.0);
+    const auto junk = b.home.folder.getChildFile ("junk.wav");
+    junk.replaceWithText ("no audio here");
+
+    b.browser.fileClicked (ninety, click (b.browser));
+    EXPECT_EQ (b.browser.infoValues(), juce::StringArray ({ "ninety", "2000 Hz", "1 min 30.0 sec", "Stereo" }));
+    EXPECT_TRUE (b.browser.loadFlag);
+    EXPECT_TRUE (b.browser.canLoad (ninety));
+
+    b.browser.fileClicked (tooLong, click (b.browser));
+    EXPECT_EQ (b.browser.infoValues()[2], "Too long to read");
+    EXPECT_FALSE (b.browser.loadFlag);
+    EXPECT_FALSE (b.browser.canLoad (tooLong));
+
+    b.browser.fileClicked (junk, click (b.browser));
+    EXPECT_EQ (b.browser.infoValues(), juce::StringArray ("Can't load the audio file"));
+    EXPECT_FALSE (b.browser.canLoad (junk));
+    EXPECT_FALSE (b.browser.canLoad (b.home.folder));
+}
+
+TEST (Browser, BookmarksAreUniqueInPathAndName)
+{
+    LoneBrowser b;
+    const auto one = b.home.folder.getChildFile ("one"), two = b.home.folder.getChildFile ("two");
+    one.createDirectory();
+    two.createDirectory();
+    b.browser.showFolder (one);
+    b.browser.handleBrowserMenu (BrowserMainPanel::idAddBookmark);
+    b.browser.handleBrowserMenu (BrowserMainPanel::idAddBookmark);
+    EXPECT_EQ (b.bookmarks.getNumProperties(), 1) << "the same folder only once";
+    b.browser.showFolder (two);
+    b.browser.handleBrowserMenu (BrowserMainPanel::idAddBookmark);
+    ASSERT_EQ (b.bookmarks.getNumProperties(), 2);
+
+    // Delete the first, add another: the new one must not replace the remaining one.
+    b.browser.handleBrowserMenu (BrowserMainPanel::idDeleteFirst);
+    const auto three = b.home.folder.getChildFile ("three");
+    three.createDirectory();
+    b.browser.showFolder (three);
+    b.browser.handleBrowserMenu (BrowserMainPanel::idAddBookmark);
+    EXPECT_EQ (b.browser.bookmarkPaths, juce::StringArray (two.getFullPathName(), three.getFullPathName()));
+
+    b.browser.handleBrowserMenu (BrowserMainPanel::idJumpFirst);
+    EXPECT_EQ (b.browser.shownFolder(), two);
+
+    LoneBrowser empty;
+    juce::StringArray items;
+    const auto menu = empty.browser.getBrowserMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator)
+            items.add (it.getItem().text + (it.getItem().isEnabled ? "" : "-"));
+    EXPECT_EQ (items, juce::StringArray ({ "Bookmark-", "Add Bookmark", "Delete Bookmark-", "Change Root" }));
+}
+
+class BrowserInEditor : public vxtest::EditorFixture
+{
+};
+
+TEST_F (BrowserInEditor, LoadIntoSlotWritesTheNameOnlyWhenTheLoadWorks)
+{
+    vxtest::ScopedHome home;
+    auto& browser = editor->browser;
+    editor->handleCommandMessage (Tromblet2AudioProcessorEditor::cmdAttachPanels);
+    const auto folder = home.folder.getChildFile ("samples");
+    folder.createDirectory();
+    const auto good = writeWav (folder.getChildFile ("good.wav"), 8000.0, 1, 1.0);
+    const auto bad = folder.getChildFile ("bad.wav");
+    bad.replaceWithText ("RIFF junk");
+    vxtest::runMessages (1100); // the browser opens its stored folder a second after it is built
+    browser.showFolder (folder);
+    for (int i = 0; i < 200 && (browser.folderList.isStillLoading() || browser.folderList.getNumFiles() < 2); ++i)
+        vxtest::runMessages (10);
+    vxtest::runMessages (50);
+
+    const auto select = [&] (const juce::File& f) { browser.listView.setSelectedFile (f); };
+    auto slot3 = processor->masterTree.getChildWithName ("slicertree").getChildWithName ("unit3tree");
+
+    select (bad);
+    ASSERT_EQ (browser.getCurSelectedItem(), bad);
+    browser.handleBrowserMenu (BrowserMainPanel::idLoadFirst + 2);
+    EXPECT_EQ (slot3["E_0_fname"].toString(), "");
+    EXPECT_EQ (browser.infoValues(), juce::StringArray ("Can't load the audio file"));
+
+    select (good);
+    ASSERT_EQ (browser.getCurSelectedItem(), good);
+    browser.handleBrowserMenu (BrowserMainPanel::idLoadFirst + 2);
+    float selected = -1.0f;
+    processor->getValueFromValueTree (selected, 0);
+    EXPECT_EQ (selected, 2.0f);
+    EXPECT_EQ (slot3["E_0_fname"].toString(), good.getFullPathName());
+    EXPECT_GT (processor->thumbnails[2]->getNumChannels(), 0);
+    vxtest::runMessages (250);
+    auto& main = *editor->mainPanel;
+    EXPECT_EQ (main.slicerView.tabs.getCurrentTabIndex(), 2) << "the slicer shows the slot loaded into";
+    EXPECT_EQ (main.slotSelector.unitButtons[2].getButtonText(), "1");
+    EXPECT_EQ (main.slotSelector.unitButtons[0].getButtonText(), "0");
+    EXPECT_EQ (main.slicerView.getPage (2).fileName.getText(), "good.wav");
+
+    select (folder);
+    EXPECT_FALSE (editor->sampleFileDropped()) << "a folder dragged onto the slicer loads nothing";
+
+    browser.fileClicked (good, click (browser));
+    vxtest::runMessages (150);
+    EXPECT_EQ (processor->lastBrwsPath.toString(), folder.getFullPathName());
+    EXPECT_EQ (browser.rootButton.getButtonText(), "samples");
+    EXPECT_TRUE (vxtest::savePng (editor->createComponentSnapshot (editor->getLocalBounds()), "editor-browser.png"));
+}
