@@ -144,3 +144,38 @@ bool VxSimdPhasor::process (juce::dsp::AudioBlock<float>& block, int numSamples)
     phase = (float) ((double) phase - std::floor ((double) phase));
     return true;
 }
+
+void VxSimdPhasor::advance (int numSamples) noexcept
+{
+    // The phase arithmetic of process, step for step, without the output: a phasor whose
+    // ramp nobody reads keeps exactly the phase it would have had.
+    const int n = numSamples;
+    if (n <= 0)
+        return;
+
+    if (phaseInc.isSmoothing())
+    {
+        if (phaseOffset == 0.0f)
+            for (int i = 0; i < n; ++i)
+                phase = fmod1 (phase + phaseInc.getNextValue());
+        else
+            for (int i = 0; i < n; ++i)
+                phase += phaseInc.getNextValue();
+    }
+    else
+    {
+        const float inc = phaseInc.getTargetValue();
+        for (int l = 0; l < 4; ++l)
+            phaseIncVec[l] = inc * (float) (l + 1);
+
+        const int grouped = inc <= maxGroupedIncrement ? (n & ~3) : 0;
+        const float groupInc = phaseIncVec[3];
+        for (int i = 0; i < grouped; i += 4)
+            phase = wrap1 (phase + groupInc);
+
+        for (int i = grouped; i < n; ++i)
+            phase += inc;
+    }
+
+    phase = (float) ((double) phase - std::floor ((double) phase));
+}

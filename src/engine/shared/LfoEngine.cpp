@@ -50,7 +50,7 @@ void VxLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     if (! r.on)
     {
         updatePhasorRate();
-        phasor.process (block, n);
+        phasor.advance (n);   // nobody reads the ramp, but the phase runs on
         r.displayPhase = 0.0f;
         block.clear();
         return;

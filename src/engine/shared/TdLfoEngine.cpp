@@ -49,7 +49,7 @@ void TdLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     if (! r.on)
     {
         updatePhasorRate();
-        phasor.process (xBlock, n);
+        phasor.advance (n);   // nobody reads the ramp, but the phase runs on
         block.clear();
         return;
     }
