@@ -225,12 +225,41 @@ public:
         auto* out = block.getChannelPointer (0);
         const SampleType direction = reverse ? (SampleType) -1 : (SampleType) 1;
 
-        for (int i = 0; i < n; ++i)
+        // With a finite phase in [0, 1] and steps of at most half a cycle the wrapped phase is
+        // always finite: the loop then skips the finiteness test, which would otherwise sit
+        // in the chain from one sample to the next.
+        const auto bounded = [] (SampleType x) { return std::abs (x) <= (SampleType) 0.5; };
+        const bool safe = phase >= 0 && phase <= 1 && bounded (increment)
+                          && bounded (inverseRate * rateRamp.getCurrentValue()) && bounded (inverseRate * rateRamp.getTargetValue());
+
+        if (safe && ! rateRamp.isSmoothing())
         {
-            out[i] = phase;
-            const SampleType step = rateRamp.isSmoothing() ? direction * inverseRate * rateRamp.getNextValue()
-                                                           : direction * increment;
-            phase = wrap (phase + step);
+            const SampleType step = direction * increment;
+            for (int i = 0; i < n; ++i)
+            {
+                out[i] = phase;
+                phase = wrapInRange (phase + step);
+            }
+        }
+        else if (safe)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                out[i] = phase;
+                const SampleType step = rateRamp.isSmoothing() ? direction * inverseRate * rateRamp.getNextValue()
+                                                               : direction * increment;
+                phase = wrapInRange (phase + step);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                out[i] = phase;
+                const SampleType step = rateRamp.isSmoothing() ? direction * inverseRate * rateRamp.getNextValue()
+                                                               : direction * increment;
+                phase = wrap (phase + step);
+            }
         }
 
         if (block.getNumChannels() == 2)
@@ -254,6 +283,16 @@ public:
         }
 
         return std::isfinite (p) ? p : (SampleType) 0;
+    }
+
+    /** wrap for a phase known to be within [-1, 2]: the same result without the finiteness test. */
+    static SampleType wrapInRange (SampleType p) noexcept
+    {
+        if (p > 1)
+            p -= 1;
+        else if (p < 0)
+            p += 1;
+        return p;
     }
 
     SampleType sampleRate = 44100;
