@@ -641,9 +641,15 @@ void GridMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
     N = juce::jmin (N, capacity);
     if (N <= 0)
         return;
-    modEngine.processBlock (N);
-
     auto* sound = dynamic_cast<GridMode_SamplerSound*> (getCurrentlyPlayingSound().get());
+
+    // The settings read the bank at one sample of the call (see modAmount): the bank shapes
+    // that one only. A call that renders nothing reads nothing.
+    int readAt = N - 1;
+    if (sound != nullptr && (int) playPos < endSmp)
+        readAt = modReadIndex (startSample, juce::jmin (N, endSmp - (int) playPos), (int) modBlk.getNumSamples());
+    modEngine.processBlock (N, readAt);
+
     if (sound == nullptr)
     {
         if (wasStarted)
