@@ -209,10 +209,9 @@ void GridMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
     sendDlyGain.setCurrentAndTargetValue (0.0f);
     sendRvbGain.setCurrentAndTargetValue (0.0f);
 
-    filter.prepare ({ rate, s.maximumBlockSize, 2 });
-    filter.setCutoffFrequency ((float) (0.45 * rate));
-    filter.setResonance (0.707f);
-    filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    filter.prepare (rate);
+    filter.setCutoffAndResonance ((float) (0.45 * rate), 0.707f);
+    filter.setType (GridVoiceFilter::lowpass);
     // The filter is unstable at or above half the rate; the cutoff curve tops out at 22 kHz.
     maxCutoffHz = maxCutoffFraction * (float) rate;
     panner.setRule (juce::dsp::PannerRule::balanced);
@@ -588,9 +587,9 @@ void GridMode_SamplerVoice::updateParams (int start, int count)
         cutoffSmth = cutoffTarget;
     switch (rec.filterType)
     {
-        case 0: filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass); break;
-        case 1: filter.setType (juce::dsp::StateVariableTPTFilterType::bandpass); break;
-        case 2: filter.setType (juce::dsp::StateVariableTPTFilterType::highpass); break;
+        case 0: filter.setType (GridVoiceFilter::lowpass); break;
+        case 1: filter.setType (GridVoiceFilter::bandpass); break;
+        case 2: filter.setType (GridVoiceFilter::highpass); break;
         default: break;
     }
 
@@ -719,13 +718,12 @@ void GridMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         {
             cutoffSmth += 0.85f * (cStar - cutoffSmth);
             cStar = juce::jlimit (0.00001f, 1.0f, cutoffSmth);
-            filter.setCutoffFrequency (juce::jmin (curve (curveCutoff, cStar), maxCutoffHz));
             const double reso = juce::jmin ((double) resoSmth.getNextValue(), 0.99999);
-            filter.setResonance ((float) (1.0 / std::sqrt (2.0 * (1.0 - reso))));
+            filter.setCutoffAndResonance (juce::jmin (curve (curveCutoff, cStar), maxCutoffHz),
+                                          (float) (1.0 / std::sqrt (2.0 * (1.0 - reso))));
             filterCnt = filterUpdateInterval;
         }
-        left = filter.processSample (0, left);
-        right = filter.processSample (1, right);
+        filter.process (left, right);
 
         const float x = juce::jlimit (1.0e-7f, maxModulation, (playPos - (float) startSmp) * invRegionLeng);
         float g;
