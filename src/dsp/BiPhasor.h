@@ -232,24 +232,25 @@ public:
         const bool safe = phase >= 0 && phase <= 1 && bounded (increment)
                           && bounded (inverseRate * rateRamp.getCurrentValue()) && bounded (inverseRate * rateRamp.getTargetValue());
 
-        if (safe && ! rateRamp.isSmoothing())
+        if (safe)
         {
+            // Locals: the stores to the output could otherwise alias the phase and the ramp.
+            auto p = phase;
+            auto ramp = rateRamp;
             const SampleType step = direction * increment;
-            for (int i = 0; i < n; ++i)
+            int i = 0;
+            for (; i < n && ramp.isSmoothing(); ++i)
             {
-                out[i] = phase;
-                phase = wrapInRange (phase + step);
+                out[i] = p;
+                p = wrapInRange (p + direction * inverseRate * ramp.getNextValue());
             }
-        }
-        else if (safe)
-        {
-            for (int i = 0; i < n; ++i)
+            for (; i < n; ++i)
             {
-                out[i] = phase;
-                const SampleType step = rateRamp.isSmoothing() ? direction * inverseRate * rateRamp.getNextValue()
-                                                               : direction * increment;
-                phase = wrapInRange (phase + step);
+                out[i] = p;
+                p = wrapInRange (p + step);
             }
+            phase = p;
+            rateRamp = ramp;
         }
         else
         {
