@@ -1,6 +1,7 @@
 #include "dsp/ModWaveformGenerator.h"
 
 #include "dsp/BiPhasor.h"
+#include "dsp/VxBlockOps.h"
 
 #include <cmath>
 
@@ -133,15 +134,9 @@ void ModWaveformGenerator::processLfoWaveformAt (juce::dsp::AudioBlock<float>& b
     if (block.getNumChannels() == 0 || type < 0 || type >= numWaveforms || n <= 0)
         return;
 
-    const int grouped = n & ~3;
-    const auto span = [grouped] (int i, int& from, int& to)
-    {
-        from = i < grouped ? (i & ~3) : i;
-        to = i < grouped ? from + 4 : i + 1;
-    };
     int a0, a1, b0, b1;
-    span (juce::jlimit (0, n - 1, first), a0, a1);
-    span (juce::jlimit (0, n - 1, second), b0, b1);
+    vx::blockops::groupSpan (juce::jlimit (0, n - 1, first), n, a0, a1);
+    vx::blockops::groupSpan (juce::jlimit (0, n - 1, second), n, b0, b1);
     auto* x = block.getChannelPointer (0);
     runRange (x, n, type, invert, a0, a1);
     // Shaping works in place: a group already shaped is not shaped again.

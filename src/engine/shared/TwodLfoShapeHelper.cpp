@@ -1,6 +1,7 @@
 #include "engine/shared/TwodLfoShapeHelper.h"
 
 #include "dsp/BiPhasor.h"
+#include "dsp/VxBlockOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,14 +106,9 @@ void TwodLfoShapeHelper::processShapeSigAt (int figure, float* x, float* y, cons
     // Decided over the whole block, before any sample is overwritten, as the full pass does.
     const bool steady = hasSteadyControl (y, grouped);
     const float control = y[0];
-    const auto span = [grouped] (int i, int& from, int& to)
-    {
-        from = i < grouped ? (i & ~3) : i;
-        to = i < grouped ? from + 4 : i + 1;
-    };
     int a0, a1, b0, b1;
-    span (juce::jlimit (0, n - 1, first), a0, a1);
-    span (juce::jlimit (0, n - 1, second), b0, b1);
+    vx::blockops::groupSpan (juce::jlimit (0, n - 1, first), n, a0, a1);
+    vx::blockops::groupSpan (juce::jlimit (0, n - 1, second), n, b0, b1);
     shapeRange (figure, x, y, phase, n, steady, control, a0, a1);
     // The phase may alias x: a group already shaped is not shaped again.
     if (b0 != a0)
