@@ -225,12 +225,42 @@ public:
         auto* out = block.getChannelPointer (0);
         const SampleType direction = reverse ? (SampleType) -1 : (SampleType) 1;
 
-        for (int i = 0; i < n; ++i)
+        // With a finite phase in [0, 1] and steps of at most half a cycle the wrapped phase is
+        // always finite: the loop then skips the finiteness test, which would otherwise sit
+        // in the chain from one sample to the next.
+        const auto bounded = [] (SampleType x) { return std::abs (x) <= (SampleType) 0.5; };
+        const bool safe = phase >= 0 && phase <= 1 && bounded (increment)
+                          && bounded (inverseRate * rateRamp.getCurrentValue()) && bounded (inverseRate * rateRamp.getTargetValue());
+
+        if (safe)
         {
-            out[i] = phase;
-            const SampleType step = rateRamp.isSmoothing() ? direction * inverseRate * rateRamp.getNextValue()
-                                                           : direction * increment;
-            phase = wrap (phase + step);
+            // Locals: the stores to the output could otherwise alias the phase and the ramp.
+            auto p = phase;
+            auto ramp = rateRamp;
+            const SampleType step = direction * increment;
+            int i = 0;
+            for (; i < n && ramp.isSmoothing(); ++i)
+            {
+                out[i] = p;
+                p = wrapInRange (p + direction * inverseRate * ramp.getNextValue());
+            }
+            for (; i < n; ++i)
+            {
+                out[i] = p;
+                p = wrapInRange (p + step);
+            }
+            phase = p;
+            rateRamp = ramp;
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                out[i] = phase;
+                const SampleType step = rateRamp.isSmoothing() ? direction * inverseRate * rateRamp.getNextValue()
+                                                               : direction * increment;
+                phase = wrap (phase + step);
+            }
         }
 
         if (block.getNumChannels() == 2)
@@ -254,6 +284,16 @@ public:
         }
 
         return std::isfinite (p) ? p : (SampleType) 0;
+    }
+
+    /** wrap for a phase known to be within [-1, 2]: the same result without the finiteness test. */
+    static SampleType wrapInRange (SampleType p) noexcept
+    {
+        if (p > 1)
+            p -= 1;
+        else if (p < 0)
+            p += 1;
+        return p;
     }
 
     SampleType sampleRate = 44100;

@@ -1,5 +1,7 @@
 #include "dsp/HilbertEngine.h"
 
+#include "dsp/BiPhasor.h"
+
 #include <cmath>
 
 namespace
@@ -62,8 +64,77 @@ void HilbertEngine::processBlock (juce::dsp::AudioBlock<float>& io, juce::dsp::A
 {
     const auto channels = juce::jmin ((size_t) 2, io.getNumChannels(), juce::jmin (outA.getNumChannels(), outB.getNumChannels()));
     const auto n = juce::jmin (io.getNumSamples(), outA.getNumSamples(), outB.getNumSamples());
-    auto work = io.getSubBlock (0, n);
+    if (channels == 0 || n == 0)
+        return;
 
+   #if VX_HAS_SSE2
+    // Lanes: path A left and right, path B left and right. Both paths run their two sections
+    // side by side, one sample at a time, with the same operations in the same order as the
+    // section-by-section form, so the results are the same to the bit.
+    const auto lanes = [this] (size_t pathA, size_t pathB, auto member)
+    {
+        const float a = sections[pathA].*member, b = sections[pathB].*member;
+        return _mm_setr_ps (a, a, b, b);
+    };
+    const auto states = [this] (size_t pathA, size_t pathB, auto member)
+    {
+        const auto& a = sections[pathA].*member;
+        const auto& b = sections[pathB].*member;
+        return _mm_setr_ps (a[0], a[1], b[0], b[1]);
+    };
+    using S = Section;
+    const __m128 b0f = lanes (0, 2, &S::b0), b1f = lanes (0, 2, &S::b1), b2f = lanes (0, 2, &S::b2),
+                 a1f = lanes (0, 2, &S::a1), a2f = lanes (0, 2, &S::a2);
+    const __m128 b0s = lanes (1, 3, &S::b0), b1s = lanes (1, 3, &S::b1), b2s = lanes (1, 3, &S::b2),
+                 a1s = lanes (1, 3, &S::a1), a2s = lanes (1, 3, &S::a2);
+    __m128 z1f = states (0, 2, &S::z1), z2f = states (0, 2, &S::z2);
+    __m128 z1s = states (1, 3, &S::z1), z2s = states (1, 3, &S::z2);
+
+    const float* inL = io.getChannelPointer (0);
+    const float* inR = channels > 1 ? io.getChannelPointer (1) : inL;
+    float* aL = outA.getChannelPointer (0);
+    float* bL = outB.getChannelPointer (0);
+    float* ioL = io.getChannelPointer (0);
+    float* aR = channels > 1 ? outA.getChannelPointer (1) : nullptr;
+    float* bR = channels > 1 ? outB.getChannelPointer (1) : nullptr;
+    float* ioR = channels > 1 ? io.getChannelPointer (1) : nullptr;
+
+    alignas (16) float y[4];
+    for (size_t i = 0; i < n; ++i)
+    {
+        const __m128 in = _mm_setr_ps (inL[i], inR[i], inL[i], inR[i]);
+        const __m128 yf = _mm_add_ps (_mm_mul_ps (b0f, in), z1f);
+        z1f = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (b1f, in), z2f), _mm_mul_ps (a1f, yf));
+        z2f = _mm_sub_ps (_mm_mul_ps (b2f, in), _mm_mul_ps (a2f, yf));
+        const __m128 ys = _mm_add_ps (_mm_mul_ps (b0s, yf), z1s);
+        z1s = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (b1s, yf), z2s), _mm_mul_ps (a1s, ys));
+        z2s = _mm_sub_ps (_mm_mul_ps (b2s, yf), _mm_mul_ps (a2s, ys));
+        _mm_store_ps (y, ys);
+        aL[i] = y[0];
+        bL[i] = ioL[i] = y[2];
+        if (ioR != nullptr)
+        {
+            aR[i] = y[1];
+            bR[i] = ioR[i] = y[3];
+        }
+    }
+
+    const auto keep = [this] (size_t pathA, size_t pathB, auto member, __m128 v, size_t numChannels)
+    {
+        alignas (16) float z[4];
+        _mm_store_ps (z, v);
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            (sections[pathA].*member)[ch] = std::abs (z[ch]) <= snapLimit ? 0.0f : z[ch];
+            (sections[pathB].*member)[ch] = std::abs (z[2 + ch]) <= snapLimit ? 0.0f : z[2 + ch];
+        }
+    };
+    keep (0, 2, &S::z1, z1f, channels);
+    keep (0, 2, &S::z2, z2f, channels);
+    keep (1, 3, &S::z1, z1s, channels);
+    keep (1, 3, &S::z2, z2s, channels);
+   #else
+    auto work = io.getSubBlock (0, n);
     copy (outB, work, channels, n);
     runSection (sections[0], work, channels);
     runSection (sections[1], work, channels);
@@ -72,6 +143,7 @@ void HilbertEngine::processBlock (juce::dsp::AudioBlock<float>& io, juce::dsp::A
     runSection (sections[2], work, channels);
     runSection (sections[3], work, channels);
     copy (outB, work, channels, n);
+   #endif
 }
 
 void HilbertEngine::processQuadrature (juce::dsp::AudioBlock<float>& io, juce::dsp::AudioBlock<float>& outA,

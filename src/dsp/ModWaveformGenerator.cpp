@@ -1,6 +1,7 @@
 #include "dsp/ModWaveformGenerator.h"
 
 #include "dsp/BiPhasor.h"
+#include "dsp/VxBlockOps.h"
 
 #include <cmath>
 
@@ -64,17 +65,14 @@ namespace
     }
 
     /** Grouped form: four lanes at a time in single precision (vector sine, clamped
-        exponential); the remaining samples take the scalar double-precision form. */
-    void run (juce::dsp::AudioBlock<float>& block, int type, bool invert) noexcept
+        exponential) for the samples [from, to) below the last whole group, which start on a
+        group; the remaining samples take the scalar double-precision form. */
+    void runRange (float* x, int n, int type, bool invert, int from, int to) noexcept
     {
-        if (block.getNumChannels() == 0 || type < 0 || type >= Gen::numWaveforms)
-            return;
-
-        auto* x = block.getChannelPointer (0);
-        const int n = (int) block.getNumSamples();
         const int grouped = n & ~3;
+        const int groupEnd = juce::jmin (grouped, to);
 
-        for (int i = 0; i < grouped; i += 4)
+        for (int i = from; i < groupEnd; i += 4)
         {
             float lane[4];
             if (type == Gen::sine)
@@ -100,11 +98,19 @@ namespace
                 x[i + l] = invert ? 1.0f - lane[l] : lane[l];
         }
 
-        for (int i = grouped; i < n; ++i)
+        for (int i = juce::jmax (grouped, from); i < to; ++i)
         {
             const float w = Gen::shape (type, x[i]);
             x[i] = invert ? 1.0f - w : w;
         }
+    }
+
+    void run (juce::dsp::AudioBlock<float>& block, int type, bool invert) noexcept
+    {
+        if (block.getNumChannels() == 0 || type < 0 || type >= Gen::numWaveforms)
+            return;
+        const int n = (int) block.getNumSamples();
+        runRange (block.getChannelPointer (0), n, type, invert, 0, n);
     }
 }
 
@@ -120,6 +126,22 @@ float ModWaveformGenerator::shape (int type, float x) noexcept
 void ModWaveformGenerator::processLfoWaveform (juce::dsp::AudioBlock<float>& block, int type, bool invert) const noexcept
 {
     run (block, type, invert);
+}
+
+void ModWaveformGenerator::processLfoWaveformAt (juce::dsp::AudioBlock<float>& block, int type, bool invert, int first, int second) const noexcept
+{
+    const int n = (int) block.getNumSamples();
+    if (block.getNumChannels() == 0 || type < 0 || type >= numWaveforms || n <= 0)
+        return;
+
+    int a0, a1, b0, b1;
+    vx::blockops::groupSpan (juce::jlimit (0, n - 1, first), n, a0, a1);
+    vx::blockops::groupSpan (juce::jlimit (0, n - 1, second), n, b0, b1);
+    auto* x = block.getChannelPointer (0);
+    runRange (x, n, type, invert, a0, a1);
+    // Shaping works in place: a group already shaped is not shaped again.
+    if (b0 != a0)
+        runRange (x, n, type, invert, b0, b1);
 }
 
 void ModWaveformGenerator::generateSin (juce::dsp::AudioBlock<float>& b, bool inv) const noexcept      { run (b, sine, inv); }

@@ -13,6 +13,9 @@ public:
 
     /** Types outside 0..7 leave the phases unchanged. */
     void processLfoWaveform (juce::dsp::AudioBlock<float>& block, int type, bool invert) const noexcept;
+    /** The same for the samples at two indices only, each with the group of four it falls in,
+        computed exactly as the full pass computes them; other samples are left as they were. */
+    void processLfoWaveformAt (juce::dsp::AudioBlock<float>& block, int type, bool invert, int first, int second) const noexcept;
 
     void generateSin (juce::dsp::AudioBlock<float>& block, bool invert) const noexcept;
     void generateTri (juce::dsp::AudioBlock<float>& block, bool invert) const noexcept;

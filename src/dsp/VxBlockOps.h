@@ -13,4 +13,14 @@ namespace vx::blockops
         else
             context.getOutputBlock().multiplyBy (gain.getGainLinear());
     }
+
+    /** The samples [from, to) that a shaper working in groups of four computes to give sample i
+        of an n-sample block its full-pass value: its whole group, or the sample alone in the
+        tail after the last whole group. */
+    inline void groupSpan (int i, int n, int& from, int& to) noexcept
+    {
+        const int grouped = n & ~3;
+        from = i < grouped ? (i & ~3) : i;
+        to = i < grouped ? from + 4 : i + 1;
+    }
 }

@@ -127,27 +127,32 @@ int RingModEngine::modulate (juce::dsp::AudioBlock<float>& block)
     const float o = offsetSmoother.getNextValue();
     lastCarrierHz = f;
 
+    // The phasors write their phase into the sine channels only: the cosine channels are
+    // written by the carrier conversion.
     auto left = channelView (carrierBlock, 0, 2, n);
     auto right = channelView (carrierBlock, 2, 2, n);
+    auto leftPhase = channelView (carrierBlock, 0, 1, n);
+    auto rightPhase = channelView (carrierBlock, 2, 1, n);
     phasorA.setRate (f);
-    phasorA.process (juce::dsp::ProcessContextReplacing<float> (left));
+    phasorA.process (juce::dsp::ProcessContextReplacing<float> (leftPhase));
 
+    vxsimd::phaseToCarrier (carrierBlock.channel (0), carrierBlock.channel (1), (int) n);
     if (o != 0.0f)
     {
         lastRightHz = belowNyquist (juce::jmax (f + o, RingModCurves::minCarrierHz), sampleRate);
         phasorB.setRate (lastRightHz);
-        phasorB.process (juce::dsp::ProcessContextReplacing<float> (right));
+        phasorB.process (juce::dsp::ProcessContextReplacing<float> (rightPhase));
+        vxsimd::phaseToCarrier (carrierBlock.channel (2), carrierBlock.channel (3), (int) n);
     }
     else
     {
+        // Without an offset the right carrier is the left one: its phase still runs, but the
+        // sine and cosine are copied rather than computed again.
         lastRightHz = f;
         phasorB.setRate (f);
-        phasorB.process (juce::dsp::ProcessContextReplacing<float> (right));
+        phasorB.process (juce::dsp::ProcessContextReplacing<float> (rightPhase));
         right.copyFrom (left);
     }
-
-    vxsimd::phaseToCarrier (carrierBlock.channel (0), carrierBlock.channel (1), (int) n);
-    vxsimd::phaseToCarrier (carrierBlock.channel (2), carrierBlock.channel (3), (int) n);
 
     auto [io, a, b] = paths (block, n);
     hilbert.processQuadrature (io, a, b, carrierBlock.view (4, n));

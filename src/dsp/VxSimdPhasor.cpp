@@ -105,15 +105,21 @@ bool VxSimdPhasor::process (juce::dsp::AudioBlock<float>& block, int numSamples)
         const __m128 one = _mm_set1_ps (1.0f);
         const __m128 offsetVec = _mm_set1_ps (phaseOffset);
 
-        // The running phase stays in a register: the output may alias the member.
-        __m128 last = _mm_set1_ps (phase);
+        // The running phase stays in a register: the output may alias the member. Lane 3
+        // is carried as a scalar with a (rarely taken) branch, so the vector work of one
+        // group does not wait for the wrap test of the one before.
+        const float groupInc = phaseIncVec[3];
+        const bool offset = phaseOffset != 0.0f;
+        float last = phase;
         for (int i = 0; i < grouped; i += 4)
         {
-            __m128 v = _mm_add_ps (last, incVec);
+            __m128 v = _mm_add_ps (_mm_set1_ps (last), incVec);
             v = _mm_sub_ps (v, _mm_and_ps (_mm_cmpgt_ps (v, one), one));
-            last = _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3));
+            last += groupInc;
+            if (last > 1.0f)
+                last -= 1.0f;
 
-            if (phaseOffset != 0.0f)
+            if (offset)
             {
                 v = _mm_add_ps (v, offsetVec);
                 v = _mm_sub_ps (v, _mm_and_ps (_mm_cmpgt_ps (v, one), one));
@@ -121,7 +127,7 @@ bool VxSimdPhasor::process (juce::dsp::AudioBlock<float>& block, int numSamples)
 
             _mm_storeu_ps (out + i, v);
         }
-        phase = _mm_cvtss_f32 (last);
+        phase = last;
        #else
         for (int i = 0; i < grouped; i += 4)
         {
@@ -143,4 +149,39 @@ bool VxSimdPhasor::process (juce::dsp::AudioBlock<float>& block, int numSamples)
 
     phase = (float) ((double) phase - std::floor ((double) phase));
     return true;
+}
+
+void VxSimdPhasor::advance (int numSamples) noexcept
+{
+    // The phase arithmetic of process, step for step, without the output: a phasor whose
+    // ramp nobody reads keeps exactly the phase it would have had.
+    const int n = numSamples;
+    if (n <= 0)
+        return;
+
+    if (phaseInc.isSmoothing())
+    {
+        if (phaseOffset == 0.0f)
+            for (int i = 0; i < n; ++i)
+                phase = fmod1 (phase + phaseInc.getNextValue());
+        else
+            for (int i = 0; i < n; ++i)
+                phase += phaseInc.getNextValue();
+    }
+    else
+    {
+        const float inc = phaseInc.getTargetValue();
+        for (int l = 0; l < 4; ++l)
+            phaseIncVec[l] = inc * (float) (l + 1);
+
+        const int grouped = inc <= maxGroupedIncrement ? (n & ~3) : 0;
+        const float groupInc = phaseIncVec[3];
+        for (int i = 0; i < grouped; i += 4)
+            phase = wrap1 (phase + groupInc);
+
+        for (int i = grouped; i < n; ++i)
+            phase += inc;
+    }
+
+    phase = (float) ((double) phase - std::floor ((double) phase));
 }

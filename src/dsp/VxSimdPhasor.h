@@ -28,6 +28,8 @@ public:
 
     /** Writes numSamples ramp values into channel 0 from the block's start sample. */
     bool process (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
+    /** Moves the phase on by numSamples exactly as process does, writing nothing. */
+    void advance (int numSamples) noexcept;
 
     static constexpr float minSampleRate = 1000.0f;
     static constexpr float minBpm = 10.0f;

@@ -209,10 +209,9 @@ void GridMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
     sendDlyGain.setCurrentAndTargetValue (0.0f);
     sendRvbGain.setCurrentAndTargetValue (0.0f);
 
-    filter.prepare ({ rate, s.maximumBlockSize, 2 });
-    filter.setCutoffFrequency ((float) (0.45 * rate));
-    filter.setResonance (0.707f);
-    filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    filter.prepare (rate);
+    filter.setCutoffAndResonance ((float) (0.45 * rate), 0.707f);
+    filter.setType (GridVoiceFilter::lowpass);
     // The filter is unstable at or above half the rate; the cutoff curve tops out at 22 kHz.
     maxCutoffHz = maxCutoffFraction * (float) rate;
     panner.setRule (juce::dsp::PannerRule::balanced);
@@ -588,9 +587,9 @@ void GridMode_SamplerVoice::updateParams (int start, int count)
         cutoffSmth = cutoffTarget;
     switch (rec.filterType)
     {
-        case 0: filter.setType (juce::dsp::StateVariableTPTFilterType::lowpass); break;
-        case 1: filter.setType (juce::dsp::StateVariableTPTFilterType::bandpass); break;
-        case 2: filter.setType (juce::dsp::StateVariableTPTFilterType::highpass); break;
+        case 0: filter.setType (GridVoiceFilter::lowpass); break;
+        case 1: filter.setType (GridVoiceFilter::bandpass); break;
+        case 2: filter.setType (GridVoiceFilter::highpass); break;
         default: break;
     }
 
@@ -641,9 +640,15 @@ void GridMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
     N = juce::jmin (N, capacity);
     if (N <= 0)
         return;
-    modEngine.processBlock (N);
-
     auto* sound = dynamic_cast<GridMode_SamplerSound*> (getCurrentlyPlayingSound().get());
+
+    // The settings read the bank at one sample of the call (see modAmount): the bank shapes
+    // that one only. A call that renders nothing reads nothing.
+    int readAt = N - 1;
+    if (sound != nullptr && (int) playPos < endSmp)
+        readAt = modReadIndex (startSample, juce::jmin (N, endSmp - (int) playPos), (int) modBlk.getNumSamples());
+    modEngine.processBlock (N, readAt);
+
     if (sound == nullptr)
     {
         if (wasStarted)
@@ -686,18 +691,31 @@ void GridMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
     const float fadeFrom = (float) startSmp + endFadeStart * (float) (endSmp - startSmp);
     bool ended = false;
 
+    // The per-sample state lives in locals through the loop: the stores into the work block
+    // could otherwise alias the members and force a reload and a store every sample.
+    float pos = playPos;
+    int fCnt = filterCnt, rolls = rollCnt;
+    float cSmth = cutoffSmth;
+    auto flt = filter;
+    auto envelope = env;
+    auto ratio = ratioSmth, roll = rollGain, vol = volGain, level = levelGain;
+    float stepRatio = pitchRatio;
+    const bool reverse = isReverse, rolling = isRoll;
+    const int first = startSmp, last = endSmp;
+    const float sign = polarity, invLength = invRegionLeng, maxHz = maxCutoffHz, rollFactor = rollGainFactor;
+
     for (int k = 0; k < n; ++k)
     {
-        pitchRatio = ratioSmth.getNextValue();
-        const int i = (int) playPos;
-        const float f = playPos - (float) i;
+        stepRatio = ratio.getNextValue();
+        const int i = (int) pos;
+        const float f = pos - (float) i;
         float left, right;
-        if (isReverse)
+        if (reverse)
         {
-            // Mirrored inside the region: position startSmp reads the region's last frame and
+            // Mirrored inside the region: the region's start reads the region's last frame and
             // the neighbour below it, so the read never leaves the slice at either end.
-            const int m = juce::jlimit (0, lastFrame, startSmp + juce::jmax (endSmp - i - 1, 0));
-            const int below = juce::jmax (m - 1, juce::jmin (startSmp, m));
+            const int m = juce::jlimit (0, lastFrame, first + juce::jmax (last - i - 1, 0));
+            const int below = juce::jmax (m - 1, juce::jmin (first, m));
             left = d0[m] * (1.0f - f) + d0[below] * f;
             right = d1[m] * (1.0f - f) + d1[below] * f;
         }
@@ -709,29 +727,28 @@ void GridMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
             right = d1[a] * (1.0f - f) + d1[b] * f;
         }
 
-        if (--filterCnt <= 0)
+        if (--fCnt <= 0)
         {
-            cutoffSmth += 0.85f * (cStar - cutoffSmth);
-            cStar = juce::jlimit (0.00001f, 1.0f, cutoffSmth);
-            filter.setCutoffFrequency (juce::jmin (curve (curveCutoff, cStar), maxCutoffHz));
+            cSmth += 0.85f * (cStar - cSmth);
+            cStar = juce::jlimit (0.00001f, 1.0f, cSmth);
             const double reso = juce::jmin ((double) resoSmth.getNextValue(), 0.99999);
-            filter.setResonance ((float) (1.0 / std::sqrt (2.0 * (1.0 - reso))));
-            filterCnt = filterUpdateInterval;
+            flt.setCutoffAndResonance (juce::jmin (curve (curveCutoff, cStar), maxHz),
+                                       (float) (1.0 / std::sqrt (2.0 * (1.0 - reso))));
+            fCnt = filterUpdateInterval;
         }
-        left = filter.processSample (0, left);
-        right = filter.processSample (1, right);
+        flt.process (left, right);
 
-        const float x = juce::jlimit (1.0e-7f, maxModulation, (playPos - (float) startSmp) * invRegionLeng);
+        const float x = juce::jlimit (1.0e-7f, maxModulation, (pos - (float) first) * invLength);
         float g;
-        if (isRoll)
+        if (rolling)
         {
-            g = curve (curveRollBell, x) * polarity * rollGain.getNextValue() * volGain.getNextValue();
+            g = curve (curveRollBell, x) * sign * roll.getNextValue() * vol.getNextValue();
         }
         else
         {
-            const float fade = playPos > fadeFrom ? curve (curveEndFade, x) : 1.0f;
-            const float e = env.next();
-            g = fade * polarity * levelGain.getNextValue() * e * volGain.getNextValue();
+            const float fade = pos > fadeFrom ? curve (curveEndFade, x) : 1.0f;
+            const float e = envelope.next();
+            g = fade * sign * level.getNextValue() * e * vol.getNextValue();
         }
 
         if (mono)
@@ -744,22 +761,34 @@ void GridMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
             wr[k] += right * g;
         }
 
-        playPos += pitchRatio;
+        pos += stepRatio;
 
-        if (rollCnt > 0 && (int) playPos >= endSmp)
+        if (rolls > 0 && (int) pos >= last)
         {
-            playPos = (float) startSmp;
-            rampOrJump (rollGain, rollGainFactor * rollGain.getTargetValue(), false);
-            --rollCnt;
+            pos = (float) first;
+            rampOrJump (roll, rollFactor * roll.getTargetValue(), false);
+            --rolls;
         }
 
-        if (env.state == GridVoiceEnvelope::idle || (int) playPos >= endSmp || (int) playPos < 0)
+        if (envelope.state == GridVoiceEnvelope::idle || (int) pos >= last || (int) pos < 0)
         {
             clearCurrentNote();
             ended = true;
             break;
         }
     }
+
+    playPos = pos;
+    pitchRatio = stepRatio;
+    filterCnt = fCnt;
+    rollCnt = rolls;
+    cutoffSmth = cSmth;
+    filter = flt;
+    env = envelope;
+    ratioSmth = ratio;
+    rollGain = roll;
+    volGain = vol;
+    levelGain = level;
 
     applyPostChain (out, startSample, n);
 

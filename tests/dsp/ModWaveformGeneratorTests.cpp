@@ -2,6 +2,7 @@
 
 #include "dsp/ModWaveformGenerator.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -58,4 +59,30 @@ TEST (ModWaveformGenerator, InvertAndOutOfRangeTypes)
 
     for (int type : { 8, -1, 1000 })
         EXPECT_EQ (shapeOf (type, { 0.1f, 0.2f, 0.3f, 0.4f, 0.5f })[4], 0.5f) << type;
+}
+
+// Shaping two samples only gives them the very values of the full pass, whether they fall in a
+// whole group of four, in the scalar tail or in the same group, inverted or not.
+TEST (ModWaveformGenerator, TwoSamplesShapedAloneMatchTheFullPass)
+{
+    constexpr int n = 203;
+    std::vector<float> phases ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        phases[(size_t) i] = std::fmod (0.013f * (float) i + 0.37f, 1.0f);
+
+    const std::pair<int, int> indexPairs[] = { { 0, n - 1 }, { 130, n - 1 }, { 129, 131 }, { 201, 200 }, { 7, 7 } };
+    for (int type = 0; type < ModWaveformGenerator::numWaveforms; ++type)
+        for (bool invert : { false, true })
+        {
+            const auto full = shapeOf (type, phases, invert);
+            for (auto [first, second] : indexPairs)
+            {
+                auto sparse = phases;
+                float* c[] = { sparse.data() };
+                juce::dsp::AudioBlock<float> block (c, 1, sparse.size());
+                ModWaveformGenerator().processLfoWaveformAt (block, type, invert, first, second);
+                for (int i : { first, second })
+                    EXPECT_EQ (sparse[(size_t) i], full[(size_t) i]) << "type " << type << " invert " << invert << " sample " << i;
+            }
+        }
 }

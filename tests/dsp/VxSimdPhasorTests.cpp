@@ -188,3 +188,51 @@ TEST_P (SimdPhasorRates, RampStaysWithinZeroToOneForAnyFrequency)
 
 INSTANTIATE_TEST_SUITE_P (SampleRates, SimdPhasorRates,
                           ::testing::Values (44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0));
+
+namespace
+{
+    struct AdvanceCase
+    {
+        const char* name;
+        float hz, offset;
+        bool ramped;     // the rate changes while prepared: the increment glides
+    };
+
+    class SimdPhasorAdvance : public ::testing::TestWithParam<AdvanceCase> {};
+}
+
+// A phasor moved on without output lands on the very phase of one that wrote its ramp, block
+// after block, so a source switched back on carries on where it would have been.
+TEST_P (SimdPhasorAdvance, LandsOnTheSamePhaseAsProcess)
+{
+    const auto& c = GetParam();
+    VxSimdPhasor written, skipped;
+    for (auto* p : { &written, &skipped })
+    {
+        p->prepare ({ 48000.0, 512, 1 });
+        p->setFrequency (c.ramped ? 1.0f : c.hz);
+        p->reset();
+        p->setPhaseOffset (c.offset);
+        p->setPos (0.3f);
+        if (c.ramped)
+            p->setFrequency (c.hz);
+    }
+
+    juce::AudioBuffer<float> buffer (1, 512);
+    juce::dsp::AudioBlock<float> block (buffer);
+    for (int n : { 512, 3, 509, 128, 1, 4, 255, 512, 512 })
+    {
+        auto sub = block.getSubBlock (0, (size_t) n);
+        written.process (sub, n);
+        skipped.advance (n);
+        ASSERT_EQ (written.getCurPhasePos(), skipped.getCurPhasePos()) << c.name << ", after a call of " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SimdPhasorAdvance, ::testing::Values (
+    AdvanceCase { "slow", 0.37f, 0.0f, false },
+    AdvanceCase { "slow with offset", 2.3f, 0.4f, false },
+    AdvanceCase { "audio rate, grouped", 9000.0f, 0.0f, false },
+    AdvanceCase { "over a quarter cycle a sample", 15000.0f, 0.2f, false },
+    AdvanceCase { "gliding", 7.0f, 0.0f, true },
+    AdvanceCase { "gliding with offset", 3000.0f, 0.6f, true }));

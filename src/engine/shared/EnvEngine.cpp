@@ -88,54 +88,64 @@ void EnvEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
         return;
     }
 
+    // The state lives in locals for the loop: the block's stores could otherwise alias the
+    // members and force a reload every sample.
+    auto state = envState;
+    float value = envValue;
+    int hold = holdCountdown;
+    float* out = block.getChannelPointer (0);
     for (int i = 0; i < n; ++i)
     {
         float e = 0.0f;
-        switch (envState)
+        switch (state)
         {
             case EnvState::attack:
-                envValue = envValue * attackCoef + attackBase;
-                if (envValue >= 1.0f)
+                value = value * attackCoef + attackBase;
+                if (value >= 1.0f)
                 {
-                    envValue = 1.0f;
-                    envState = holdCountdown > 0 ? EnvState::hold : (decayCoef > 0.0f ? EnvState::decay : EnvState::release);
+                    value = 1.0f;
+                    state = hold > 0 ? EnvState::hold : (decayCoef > 0.0f ? EnvState::decay : EnvState::release);
                 }
-                e = envValue;
+                e = value;
                 break;
             case EnvState::hold:
-                e = envValue;
-                if (--holdCountdown <= 0)
-                    envState = EnvState::decay;
+                e = value;
+                if (--hold <= 0)
+                    state = EnvState::decay;
                 break;
             case EnvState::decay:
-                envValue = envValue * decayCoef + decayBase;
-                if (envValue <= endLevel)
+                value = value * decayCoef + decayBase;
+                if (value <= endLevel)
                 {
-                    envValue = sustainLevel;
-                    envState = EnvState::release;
+                    value = sustainLevel;
+                    state = EnvState::release;
                 }
-                e = envValue;
+                e = value;
                 break;
             case EnvState::sustain:
-                envValue = sustainLevel;
+                value = sustainLevel;
                 e = sustainLevel;
                 break;
             case EnvState::release:
-                envValue -= releaseStep;
-                if (envValue <= 0.0f)
+                value -= releaseStep;
+                if (value <= 0.0f)
                 {
-                    envValue = 0.0f;
-                    envState = EnvState::idle;
-                    holdCountdown = 0;
+                    value = 0.0f;
+                    state = EnvState::idle;
+                    hold = 0;
                 }
-                e = envValue;
+                e = value;
                 break;
             case EnvState::idle:
                 e = 0.0f;
                 break;
         }
-
-        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-            block.getChannelPointer (ch)[i] = e;
+        out[i] = e;
     }
+    envState = state;
+    envValue = value;
+    holdCountdown = hold;
+
+    for (size_t ch = 1; ch < block.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::copy (block.getChannelPointer (ch), out, n);
 }

@@ -42,15 +42,19 @@ void GridMode_ModEngine::stopNote()
     env2.stopNote();
 }
 
-void GridMode_ModEngine::processBlock (int numSamples)
+void GridMode_ModEngine::processBlock (int numSamples, int readIndex)
 {
     if (modBlock.getNumChannels() < (size_t) numChannels || numSamples < 1)
         return;
 
     const auto n = juce::jmin ((size_t) numSamples, modBlock.getNumSamples());
+    const int index = readIndex >= 0 && readIndex < (int) n ? readIndex : -1;
     struct Slot { VxModEngineBase* engine; size_t first; size_t count; };
     const Slot slots[] = { { &lfo1, 1, 1 }, { &lfo2, 2, 1 }, { &twoDLfo1, 3, 2 }, { &twoDLfo2, 5, 2 },
                            { &sah1, 7, 1 }, { &sah2, 8, 1 }, { &env1, 9, 1 }, { &env2, 10, 1 } };
     for (const auto& s : slots)
+    {
+        s.engine->setReadIndex (index);
         s.engine->processBlock (modBlock.getSubsetChannelBlock (s.first, s.count).getSubBlock (0, n), noteHeld);
+    }
 }

@@ -17,8 +17,10 @@ public:
     void reset();
     void startNote (float velocity);
     void stopNote();
-    /** Fills channels 1..10 for n samples; n is limited to the block's length. */
-    void processBlock (int numSamples);
+    /** Fills channels 1..10 for n samples; n is limited to the block's length. With a read
+        index in range only that sample (and the last) is certain to be filled: the others may
+        hold intermediate values. */
+    void processBlock (int numSamples, int readIndex = -1);
 
     bool isNoteHeld() const noexcept    { return noteHeld; }
     int getTrack() const noexcept       { return track; }

@@ -50,7 +50,7 @@ void VxLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     if (! r.on)
     {
         updatePhasorRate();
-        phasor.process (block, n);
+        phasor.advance (n);   // nobody reads the ramp, but the phase runs on
         r.displayPhase = 0.0f;
         block.clear();
         return;
@@ -66,7 +66,12 @@ void VxLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     phasor.setPhaseOffset (phase);
     phasor.process (block, n);
     auto ch0 = block.getSingleChannelBlock (0);
-    waveformGenerator.processLfoWaveform (ch0, juce::jlimit (0, (int) ModWaveformGenerator::numWaveforms - 1, (int) r.waveform), r.invert);
+    const int waveform = juce::jlimit (0, (int) ModWaveformGenerator::numWaveforms - 1, (int) r.waveform);
+    // Every stage after the waveform works sample by sample, except the smoother.
+    if (readIndex >= 0 && ! smoother.isActive())
+        waveformGenerator.processLfoWaveformAt (ch0, waveform, r.invert, readIndex, n - 1);
+    else
+        waveformGenerator.processLfoWaveform (ch0, waveform, r.invert);
 
     if (r.exponential)
         block.multiplyBy (block);   // squares every sample

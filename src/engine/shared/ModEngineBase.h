@@ -28,6 +28,11 @@ public:
     virtual void syncToHost (float, bool) {}
     virtual void loopBackToStart() {}
 
+    /** The one sample of the next blocks that the owner reads (-1: every sample). Engines whose
+        shaping is stateless then shape that sample and the last (for the display) only, and
+        leave the other samples of their block unspecified. */
+    void setReadIndex (int index) noexcept  { readIndex = index; }
+
     int getTrack() const noexcept   { return track; }
     int getSlot() const noexcept    { return slot; }
     bool isResyncPending() const noexcept { return resyncPending; }
@@ -71,6 +76,7 @@ protected:
     int slot = 0;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 1 };
     bool resyncPending = true;
+    int readIndex = -1;
     MasterData& data;
 };
 

@@ -69,7 +69,7 @@ void SahEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     if (! r.on)
     {
         updatePhasorRate();
-        phasor.process (block, n);
+        phasor.advance (n);   // nobody reads the ramp, but the phase runs on
         block.clear();
         return;
     }

@@ -32,8 +32,13 @@ void TdLfoEngine::processShape (juce::dsp::AudioBlock<float>& xBlock, juce::dsp:
 {
     const int figure = juce::jlimit (0, TwodLfoShapeHelper::numFigures - 1, settings().figure);
     shapeHelper.processCtrlBlk (yBlock, shapeRamp, figure);
-    shapeHelper.processShapeSig (figure, xBlock.getChannelPointer (0), yBlock.getChannelPointer (0),
-                                 xBlock.getChannelPointer (0), (int) xBlock.getNumSamples());
+    auto* x = xBlock.getChannelPointer (0);
+    auto* y = yBlock.getChannelPointer (0);
+    const int n = (int) xBlock.getNumSamples();
+    if (readIndex >= 0)
+        shapeHelper.processShapeSigAt (figure, x, y, x, n, readIndex, n - 1);   // the read sample and the display's
+    else
+        shapeHelper.processShapeSig (figure, x, y, x, n);
 }
 
 void TdLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
@@ -49,7 +54,7 @@ void TdLfoEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     if (! r.on)
     {
         updatePhasorRate();
-        phasor.process (xBlock, n);
+        phasor.advance (n);   // nobody reads the ramp, but the phase runs on
         block.clear();
         return;
     }

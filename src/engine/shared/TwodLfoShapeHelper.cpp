@@ -1,6 +1,7 @@
 #include "engine/shared/TwodLfoShapeHelper.h"
 
 #include "dsp/BiPhasor.h"
+#include "dsp/VxBlockOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,20 +94,48 @@ void TwodLfoShapeHelper::processShapeSig (int figure, float* x, float* y, const 
 {
     if (figure < 0 || figure >= numFigures)
         return;
+    const int grouped = n & ~3;
+    shapeRange (figure, x, y, phase, n, hasSteadyControl (y, grouped), n > 0 ? y[0] : 0.0f, 0, n);
+}
 
+void TwodLfoShapeHelper::processShapeSigAt (int figure, float* x, float* y, const float* phase, int n, int first, int second) const noexcept
+{
+    if (figure < 0 || figure >= numFigures || n <= 0)
+        return;
+    const int grouped = n & ~3;
+    // Decided over the whole block, before any sample is overwritten, as the full pass does.
+    const bool steady = hasSteadyControl (y, grouped);
+    const float control = y[0];
+    int a0, a1, b0, b1;
+    vx::blockops::groupSpan (juce::jlimit (0, n - 1, first), n, a0, a1);
+    vx::blockops::groupSpan (juce::jlimit (0, n - 1, second), n, b0, b1);
+    shapeRange (figure, x, y, phase, n, steady, control, a0, a1);
+    // The phase may alias x: a group already shaped is not shaped again.
+    if (b0 != a0)
+        shapeRange (figure, x, y, phase, n, steady, control, b0, b1);
+}
+
+bool TwodLfoShapeHelper::hasSteadyControl (const float* y, int grouped) noexcept
+{
+    return grouped > 0 && std::all_of (y, y + grouped, [c0 = y[0]] (float v) { return v == c0; });
+}
+
+void TwodLfoShapeHelper::shapeRange (int figure, float* x, float* y, const float* phase, int n, bool steadyControl, float control,
+                                     int from, int to) noexcept
+{
     // Groups of four with the vector sine and cosine (single precision), the rest one by one.
     const int grouped = n & ~3;
+    const int groupEnd = juce::jmin (grouped, to);
    #if VX_HAS_SSE2
     const __m128 twoPiV = _mm_set1_ps (twoPi);
     const __m128 mV = _mm_set1_ps (thirdTurns[figure]);
     const bool needsThird = figure == 0 || figure == 2 || figure == 5;
     // A settled shape gives one control value for the block: t + c and t - c then come from
     // the sine and cosine of t by the angle-sum identities, one vector call instead of two.
-    const bool steadyControl = grouped > 0 && std::all_of (y, y + grouped, [c0 = y[0]] (float v) { return v == c0; });
-    const __m128 scV = _mm_set1_ps (steadyControl ? std::sin (y[0]) : 0.0f);
-    const __m128 ccV = _mm_set1_ps (steadyControl ? std::cos (y[0]) : 1.0f);
+    const __m128 scV = _mm_set1_ps (steadyControl ? std::sin (control) : 0.0f);
+    const __m128 ccV = _mm_set1_ps (steadyControl ? std::cos (control) : 1.0f);
 
-    for (int i = 0; i < grouped; i += 4)
+    for (int i = from; i < groupEnd; i += 4)
     {
         const __m128 t = _mm_mul_ps (twoPiV, _mm_loadu_ps (phase + i));
         __m128 sp, cp, sm, cm, s3 = _mm_setzero_ps(), c3 = _mm_setzero_ps();
@@ -159,14 +188,15 @@ void TwodLfoShapeHelper::processShapeSig (int figure, float* x, float* y, const 
         _mm_storeu_ps (y + i, yo);
     }
    #else
-    for (int i = 0; i < grouped; ++i)
+    juce::ignoreUnused (steadyControl, control);
+    for (int i = from; i < groupEnd; ++i)
     {
         const float p = phase[i], c = y[i];
         figurePoint (figure, p, c, x[i], y[i]);
     }
    #endif
 
-    for (int i = grouped; i < n; ++i)
+    for (int i = juce::jmax (grouped, from); i < to; ++i)
     {
         const float p = phase[i], c = y[i];
         figurePoint (figure, p, c, x[i], y[i]);

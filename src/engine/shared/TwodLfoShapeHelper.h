@@ -21,6 +21,13 @@ public:
     /** On entry y holds the control and phase the ramp (phase may alias x); on return x and y
         hold the figure. Figures outside 0..5 leave both unchanged. */
     void processShapeSig (int figure, float* x, float* y, const float* phase, int n) const noexcept;
+    /** The same for the samples at two indices only, each with the group of four it falls in,
+        computed exactly as the full pass computes them; other samples are left as they were. */
+    void processShapeSigAt (int figure, float* x, float* y, const float* phase, int n, int first, int second) const noexcept;
     /** Appends the figure's 101 points, scaled by size, to the path inside the area. */
     void createShapePath (juce::Path& path, int figure, juce::Rectangle<float> area, float unused, float shape, float size) const;
+
+private:
+    static bool hasSteadyControl (const float* y, int grouped) noexcept;
+    static void shapeRange (int figure, float* x, float* y, const float* phase, int n, bool steadyControl, float control, int from, int to) noexcept;
 };

@@ -3,6 +3,7 @@
 #include "engine/shared/BusTestSupport.h"
 #include "engine/shared/GridMode_ModEngine.h"
 
+#include <cmath>
 #include <set>
 
 namespace
@@ -205,6 +206,38 @@ TEST (TwodLfoShapeHelper, FigurePointsAndPath)
     juce::Path none;
     helper.createShapePath (none, 6, { 0, 0, 100, 100 }, 0.0f, 0.3f, 1.0f);
     EXPECT_TRUE (none.isEmpty());
+}
+
+// Shaping two samples only gives them the very values of the full pass for every figure, with
+// a settled control (one value for the block) and a moving one, in whole groups of four, in
+// the scalar tail and within one group. The phase is shaped in place, as the engine does it.
+TEST (TwodLfoShapeHelper, TwoSamplesShapedAloneMatchTheFullPass)
+{
+    constexpr int n = 150;
+    const std::pair<int, int> indexPairs[] = { { 0, n - 1 }, { 128, n - 1 }, { 61, 62 }, { 148, 147 }, { 3, 3 } };
+    TwodLfoShapeHelper helper;
+    for (int figure = 0; figure < TwodLfoShapeHelper::numFigures; ++figure)
+        for (bool moving : { false, true })
+        {
+            std::vector<float> phase ((size_t) n), control ((size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                phase[(size_t) i] = std::fmod (0.0071f * (float) i + 0.2f, 1.0f);
+                control[(size_t) i] = moving ? 0.4f + 0.001f * (float) i : 0.7f;
+            }
+            auto fullX = phase, fullY = control;
+            helper.processShapeSig (figure, fullX.data(), fullY.data(), fullX.data(), n);
+            for (auto [first, second] : indexPairs)
+            {
+                auto x = phase, y = control;
+                helper.processShapeSigAt (figure, x.data(), y.data(), x.data(), n, first, second);
+                for (int i : { first, second })
+                {
+                    EXPECT_EQ (x[(size_t) i], fullX[(size_t) i]) << "figure " << figure << " moving " << moving << " sample " << i;
+                    EXPECT_EQ (y[(size_t) i], fullY[(size_t) i]) << "figure " << figure << " moving " << moving << " sample " << i;
+                }
+            }
+        }
 }
 
 TEST (TdLfoEngine, CircleOutputsAndShapeRamp)
