@@ -211,7 +211,7 @@ void GridMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
 
     filter.prepare (rate);
     filter.setCutoffAndResonance ((float) (0.45 * rate), 0.707f);
-    filter.setType (GridVoiceFilter::lowpass);
+    filter.setType (VxTptSvf::Type::lowpass);
     // The filter is unstable at or above half the rate; the cutoff curve tops out at 22 kHz.
     maxCutoffHz = maxCutoffFraction * (float) rate;
     panner.setRule (juce::dsp::PannerRule::balanced);
@@ -587,9 +587,9 @@ void GridMode_SamplerVoice::updateParams (int start, int count)
         cutoffSmth = cutoffTarget;
     switch (rec.filterType)
     {
-        case 0: filter.setType (GridVoiceFilter::lowpass); break;
-        case 1: filter.setType (GridVoiceFilter::bandpass); break;
-        case 2: filter.setType (GridVoiceFilter::highpass); break;
+        case 0: filter.setType (VxTptSvf::Type::lowpass); break;
+        case 1: filter.setType (VxTptSvf::Type::bandpass); break;
+        case 2: filter.setType (VxTptSvf::Type::highpass); break;
         default: break;
     }
 
@@ -736,7 +736,7 @@ void GridMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
                                        (float) (1.0 / std::sqrt (2.0 * (1.0 - reso))));
             fCnt = filterUpdateInterval;
         }
-        flt.process (left, right);
+        flt.processFrame (left, right);
 
         const float x = juce::jlimit (1.0e-7f, maxModulation, (pos - (float) first) * invLength);
         float g;

@@ -7,6 +7,7 @@
 #include "dsp/VxEq.h"
 #include "dsp/VxPanner.h"
 #include "dsp/VxRingMod.h"
+#include "dsp/VxTptSvf.h"
 #include "engine/shared/GridMode_ModEngine.h"
 #include "engine/shared/VxSharedData.h"
 #include "model/MyParam.h"
@@ -80,52 +81,6 @@ struct GridVoiceEnvelope
     float overshoot = 0.5f;
 
     static constexpr float decayFloor = 0.00011f;
-};
-
-/** The framework's topology-preserving state-variable filter (the same arithmetic, so the
-    same output to the bit) for a stereo pair, inline: the voice calls it for every sample. */
-struct GridVoiceFilter
-{
-    enum Type { lowpass = 0, bandpass, highpass };
-
-    void prepare (double rate) noexcept    { sampleRate = rate; reset(); update(); }
-    void reset() noexcept                  { s1 = { 0.0f, 0.0f }; s2 = { 0.0f, 0.0f }; }
-    void setType (int t) noexcept          { type = t; }
-    void setCutoffAndResonance (float hz, float q) noexcept
-    {
-        cutoffHz = hz;
-        resonance = q;
-        update();
-    }
-
-    void process (float& left, float& right) noexcept
-    {
-        left = processChannel (0, left);
-        right = processChannel (1, right);
-    }
-
-    float processChannel (size_t ch, float in) noexcept
-    {
-        const float yHP = h * (in - s1[ch] * (g + R2) - s2[ch]);
-        const float yBP = yHP * g + s1[ch];
-        s1[ch] = yHP * g + yBP;
-        const float yLP = yBP * g + s2[ch];
-        s2[ch] = yBP * g + yLP;
-        return type == bandpass ? yBP : (type == highpass ? yHP : yLP);
-    }
-
-    void update() noexcept
-    {
-        g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoffHz / sampleRate));
-        R2 = static_cast<float> (1.0 / resonance);
-        h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
-    }
-
-    double sampleRate = 44100.0;
-    float cutoffHz = 1000.0f, resonance = 0.70710678f;
-    float g = 0.0f, h = 0.0f, R2 = 0.0f;
-    int type = lowpass;
-    std::array<float, 2> s1 {}, s2 {};
 };
 
 /** The voice of one grid track: plays the track's slice copy with its pitch, region, reverse,
@@ -251,7 +206,7 @@ private:
              resoSmth { 0.707f }, outGain { 1.0f };
     float envSpan = 0.0f;
     GridVoiceEnvelope env;
-    GridVoiceFilter filter;
+    VxTptSvf filter;
     float maxCutoffHz = 22000.0f;
     SinDrive drive;
     std::array<int32_t, 4> fxOrder { 0, 1, 2, 3 };
