@@ -270,9 +270,13 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
             m[i] = juce::jmin (maxDelay, juce::jmax ((m[i] + depthTarget) * modRangeMs + t[i], 1.0f) * samplesPerMs);
     }
 
-    // Filter states live in registers for the loop; both channels' chains overlap.
+    // Filter states, coefficients and line positions live in registers for the loop (copies:
+    // the loop's float stores could otherwise alias them); both channels' chains overlap.
     auto hp0 = highPass.getState (0), hp1 = highPass.getState (1);
     auto lp0 = lowPass.getState (0), lp1 = lowPass.getState (1);
+    const auto hpf = highPass, lpf = lowPass;
+    auto line0 = delayLine.cursor (0);
+    auto line1 = delayLine.cursor (juce::jmin (1, delayLine.getNumChannels() - 1));
     if (usePingPong)
     {
         auto* left = send.getChannelPointer (0);
@@ -281,17 +285,19 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto y0 = feedbackState[0];
         for (int i = 0; i < n; ++i)
         {
-            delayLine.pushSample (0, pingPongSumGain * (left[i] + right[i]) - fb1);
-            y0 = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
+            line0.push (pingPongSumGain * (left[i] + right[i]) - fb1);
+            y0 = lpf.step (lp0, hpf.step (hp0, line0.pop (m0[i])));
             left[i] = y0;
 
-            delayLine.pushSample (1, y0);
-            const auto y1 = lowPass.step (lp1, highPass.step (hp1, delayLine.popSample (1, m1[i])));
+            line1.push (y0);
+            const auto y1 = lpf.step (lp1, hpf.step (hp1, line1.pop (m1[i])));
             right[i] = y1;
             fb1 = vxFastTanh (g * y1);
         }
         feedbackState[0] = y0;
         feedbackState[1] = fb1;
+        delayLine.store (0, line0);
+        delayLine.store (1, line1);
     }
     else if (numChannels == 2)
     {
@@ -300,10 +306,10 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto fb0 = feedbackState[0], fb1 = feedbackState[1];
         for (int i = 0; i < n; ++i)
         {
-            delayLine.pushSample (0, left[i] - fb0);
-            delayLine.pushSample (1, right[i] - fb1);
-            const auto y0 = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
-            const auto y1 = lowPass.step (lp1, highPass.step (hp1, delayLine.popSample (1, m1[i])));
+            line0.push (left[i] - fb0);
+            line1.push (right[i] - fb1);
+            const auto y0 = lpf.step (lp0, hpf.step (hp0, line0.pop (m0[i])));
+            const auto y1 = lpf.step (lp1, hpf.step (hp1, line1.pop (m1[i])));
             left[i] = y0;
             right[i] = y1;
             fb0 = vxFastTanh (g * y0);
@@ -311,6 +317,8 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         }
         feedbackState[0] = fb0;
         feedbackState[1] = fb1;
+        delayLine.store (0, line0);
+        delayLine.store (1, line1);
     }
     else
     {
@@ -318,12 +326,13 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto fb = feedbackState[0];
         for (int i = 0; i < n; ++i)
         {
-            delayLine.pushSample (0, x[i] - fb);
-            const auto y = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
+            line0.push (x[i] - fb);
+            const auto y = lpf.step (lp0, hpf.step (hp0, line0.pop (m0[i])));
             x[i] = y;
             fb = vxFastTanh (g * y);
         }
         feedbackState[0] = fb;
+        delayLine.store (0, line0);
     }
     highPass.setState (0, hp0);
     highPass.setState (1, hp1);
