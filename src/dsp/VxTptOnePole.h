@@ -180,6 +180,38 @@ public:
                 pos = 0;
             return y;
         }
+
+        /** What pop (d) will return once `ahead` more samples are pushed, for d (clamped) at
+            least ahead + 1: the samples it reads are all in the line already. */
+        inline float readAhead (float d, int ahead) const noexcept
+        {
+            d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
+            const auto di = (int) d;
+            const auto frac = d - (float) di;
+            auto i1 = pos + ahead - di;
+            if (i1 < 0)
+                i1 += size;
+            auto i2 = i1 - 1;
+            if (i2 < 0)
+                i2 += size;
+            const auto a = line[i1];
+            return a + frac * (line[i2] - a);
+        }
+
+        /** `count` pushes, each followed by the advance of a pop. */
+        void write (const float* src, int count) noexcept
+        {
+            while (count > 0)
+            {
+                const auto run = juce::jmin (count, size - pos);
+                std::copy (src, src + run, line + pos);
+                pos += run;
+                if (pos >= size)
+                    pos = 0;
+                src += run;
+                count -= run;
+            }
+        }
     };
 
     Cursor cursor (int channel) noexcept

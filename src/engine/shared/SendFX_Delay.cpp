@@ -19,6 +19,20 @@ namespace
     constexpr double glideSettledMs = 1.0e-6;
 
     int steps (double rate, double seconds) { return vx::curves::rampSteps (seconds, rate); }
+
+    // Longest run of samples the stereo loop processes stage by stage (stack storage).
+    constexpr int delayChunk = 64;
+
+    /** The chunk length for which every read of the block lies before its chunk (a read
+        never reaches a slot the chunk's writes replace: the line holds two samples more than
+        the longest delay); 1: sample by sample. */
+    int chunkLength (const float* m0, const float* m1, int n, const VxFracDelayLine::Cursor& line) noexcept
+    {
+        auto shortest = (float) line.maxDelay;
+        for (int i = 0; i < n; ++i)
+            shortest = juce::jmin (shortest, juce::jmin (m0[i], m1[i]));
+        return shortest >= 1.0f ? juce::jmin (delayChunk, (int) shortest) : 1;
+    }
 }
 
 SendFX_Delay::SendFX_Delay (MasterData& d, bool isStepMode)
@@ -277,6 +291,7 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
     const auto hpf = highPass, lpf = lowPass;
     auto line0 = delayLine.cursor (0);
     auto line1 = delayLine.cursor (juce::jmin (1, delayLine.getNumChannels() - 1));
+    const auto maxChunk = ! usePingPong && numChannels == 2 ? chunkLength (m0, m1, n, line0) : 1;
     if (usePingPong)
     {
         auto* left = send.getChannelPointer (0);
@@ -295,6 +310,51 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
             fb1 = vxFastTanh (g * y1);
         }
         feedbackState[0] = y0;
+        feedbackState[1] = fb1;
+        delayLine.store (0, line0);
+        delayLine.store (1, line1);
+    }
+    else if (numChannels == 2 && maxChunk > 1)
+    {
+        // The loop's output comes back to the line's reads only after the delay: within a
+        // chunk no longer than the shortest delay, every read sees samples written before the
+        // chunk, so reads, filters, saturation and writes each run as a loop of their own.
+        auto* left = send.getChannelPointer (0);
+        auto* right = send.getChannelPointer (1);
+        auto fb0 = feedbackState[0], fb1 = feedbackState[1];
+        std::array<float, delayChunk> y0, y1, in0, in1;
+        for (int start = 0; start < n; start += maxChunk)
+        {
+            const auto count = juce::jmin (maxChunk, n - start);
+            auto* l = left + start;
+            auto* r = right + start;
+            const auto* d0 = m0 + start;
+            const auto* d1 = m1 + start;
+            for (int j = 0; j < count; ++j)
+            {
+                y0[(size_t) j] = line0.readAhead (d0[j], j);
+                y1[(size_t) j] = line1.readAhead (d1[j], j);
+            }
+            for (size_t j = 0; j < (size_t) count; ++j)
+            {
+                y0[j] = lpf.step (lp0, hpf.step (hp0, y0[j]));
+                y1[j] = lpf.step (lp1, hpf.step (hp1, y1[j]));
+            }
+            in0[0] = l[0] - fb0;
+            in1[0] = r[0] - fb1;
+            for (int j = 1; j < count; ++j)
+            {
+                in0[(size_t) j] = l[j] - vxFastTanh (g * y0[(size_t) j - 1]);
+                in1[(size_t) j] = r[j] - vxFastTanh (g * y1[(size_t) j - 1]);
+            }
+            fb0 = vxFastTanh (g * y0[(size_t) count - 1]);
+            fb1 = vxFastTanh (g * y1[(size_t) count - 1]);
+            line0.write (in0.data(), count);
+            line1.write (in1.data(), count);
+            std::copy (y0.begin(), y0.begin() + count, l);
+            std::copy (y1.begin(), y1.begin() + count, r);
+        }
+        feedbackState[0] = fb0;
         feedbackState[1] = fb1;
         delayLine.store (0, line0);
         delayLine.store (1, line1);
