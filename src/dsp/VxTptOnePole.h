@@ -198,6 +198,17 @@ public:
             return a + frac * (line[i2] - a);
         }
 
+        /** The longest run of samples (up to cap) over which every pop of delays d[0..n) reads
+            only samples pushed before the run, so the run's reads can all come first; 1 when
+            a delay under one sample leaves nothing to gain. */
+        int runLength (const float* d, int n, int cap) const noexcept
+        {
+            auto shortest = (float) maxDelay;
+            for (int i = 0; i < n; ++i)
+                shortest = juce::jmin (shortest, d[i]);
+            return shortest >= 1.0f ? juce::jmin (cap, (int) shortest) : 1;
+        }
+
         /** `count` pushes, each followed by the advance of a pop. */
         void write (const float* src, int count) noexcept
         {

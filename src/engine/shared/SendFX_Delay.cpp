@@ -22,17 +22,6 @@ namespace
 
     // Longest run of samples the stereo loop processes stage by stage (stack storage).
     constexpr int delayChunk = 64;
-
-    /** The chunk length for which every read of the block lies before its chunk (a read
-        never reaches a slot the chunk's writes replace: the line holds two samples more than
-        the longest delay); 1: sample by sample. */
-    int chunkLength (const float* m0, const float* m1, int n, const VxFracDelayLine::Cursor& line) noexcept
-    {
-        auto shortest = (float) line.maxDelay;
-        for (int i = 0; i < n; ++i)
-            shortest = juce::jmin (shortest, juce::jmin (m0[i], m1[i]));
-        return shortest >= 1.0f ? juce::jmin (delayChunk, (int) shortest) : 1;
-    }
 }
 
 SendFX_Delay::SendFX_Delay (MasterData& d, bool isStepMode)
@@ -291,7 +280,9 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
     const auto hpf = highPass, lpf = lowPass;
     auto line0 = delayLine.cursor (0);
     auto line1 = delayLine.cursor (juce::jmin (1, delayLine.getNumChannels() - 1));
-    const auto maxChunk = ! usePingPong && numChannels == 2 ? chunkLength (m0, m1, n, line0) : 1;
+    const auto maxChunk = ! usePingPong && numChannels == 2
+                              ? juce::jmin (line0.runLength (m0, n, delayChunk), line1.runLength (m1, n, delayChunk))
+                              : 1;
     if (usePingPong)
     {
         auto* left = send.getChannelPointer (0);
