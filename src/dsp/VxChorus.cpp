@@ -6,9 +6,6 @@
 
 namespace
 {
-    // Longest run of samples the chorus loop reads ahead (stack storage).
-    constexpr int chorusRun = 64;
-
 /** The part of a block the effect works on: at most two channels and the prepared length;
     empty when there is nothing to do. A bypassed context is copied through. */
 juce::dsp::AudioBlock<float> activeBlock (const juce::dsp::ProcessContextReplacing<float>& context,
@@ -187,33 +184,13 @@ void VxChorus::process (const juce::dsp::ProcessContextReplacing<float>& context
         auto& fbRamp = feedbackRamps[(size_t) j];
         auto fb = feedbackState[(size_t) j];
         auto line = delayLine.cursor (j);
-        // Within a run no longer than the shortest delay every read sees samples pushed
-        // before the run: the reads come first, then the mix, then the pushes.
-        const auto maxRun = line.runLength (d, n, chorusRun);
-        std::array<float, chorusRun> delayed, pushed;
-        for (int start = 0; start < n; start += maxRun)
+        for (int i = 0; i < n; ++i)
         {
-            const auto count = juce::jmin (maxRun, n - start);
-            if (count == 1)
-            {
-                const auto in = x[start];
-                line.push (in - fb);
-                const auto y = line.pop (d[start]);
-                x[start] = wetInputGain * in + wetDelayGain * y;
-                fb = y * fbRamp.getNextValue();
-                continue;
-            }
-            for (int i = 0; i < count; ++i)
-                delayed[(size_t) i] = line.readAhead (d[start + i], i);
-            for (int i = 0; i < count; ++i)
-            {
-                const auto in = x[start + i];
-                const auto y = delayed[(size_t) i];
-                pushed[(size_t) i] = in - fb;
-                x[start + i] = wetInputGain * in + wetDelayGain * y;
-                fb = y * fbRamp.getNextValue();
-            }
-            line.write (pushed.data(), count);
+            const auto in = x[i];
+            line.push (in - fb);
+            const auto y = line.pop (d[i]);
+            x[i] = wetInputGain * in + wetDelayGain * y;
+            fb = y * fbRamp.getNextValue();
         }
         delayLine.store (j, line);
         feedbackState[(size_t) j] = fb;
