@@ -82,30 +82,31 @@ void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& 
         juce::FloatVectorOperations::multiply (x, monoSumGain, n);
     }
 
+    auto line = preDelayLine.cursor (0);
     if (! preDelay.isSmoothing())
     {
         const auto d = preDelay.getTargetValue();
         for (int i = 0; i < n; ++i)
         {
-            preDelayLine.pushSample (0, x[i]);
-            x[i] = preDelayLine.popSample (0, d);
+            line.push (x[i]);
+            x[i] = line.pop (d);
         }
     }
     else
     {
         for (int i = 0; i < n; ++i)
         {
-            preDelayLine.pushSample (0, x[i]);
-            x[i] = preDelayLine.popSample (0, preDelay.getNextValue());
+            line.push (x[i]);
+            x[i] = line.pop (preDelay.getNextValue());
         }
     }
+    preDelayLine.store (0, line);
 
     lowPass.processChannel (x, n, 0);
     lowPass.snapToZero();
 
     for (auto& ap : allpasses)
-        for (int i = 0; i < n; ++i)
-            x[i] = ap.processSample (x[i]);
+        ap.processInPlace (x, n);
 
     if (numChannels == 2)
         juce::FloatVectorOperations::copy (block.getChannelPointer (1), x, n);

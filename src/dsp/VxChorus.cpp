@@ -183,14 +183,16 @@ void VxChorus::process (const juce::dsp::ProcessContextReplacing<float>& context
         const auto* d = lfoBuffer.getReadPointer (j);
         auto& fbRamp = feedbackRamps[(size_t) j];
         auto fb = feedbackState[(size_t) j];
+        auto line = delayLine.cursor (j);
         for (int i = 0; i < n; ++i)
         {
             const auto in = x[i];
-            delayLine.pushSample (j, in - fb);
-            const auto y = delayLine.popSample (j, d[i]);
+            line.push (in - fb);
+            const auto y = line.pop (d[i]);
             x[i] = wetInputGain * in + wetDelayGain * y;
             fb = y * fbRamp.getNextValue();
         }
+        delayLine.store (j, line);
         feedbackState[(size_t) j] = fb;
     }
 

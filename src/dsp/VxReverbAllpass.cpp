@@ -58,8 +58,7 @@ void APF_For_Reverb::process (const juce::dsp::ProcessContextReplacing<float>& c
 {
     float* data = nullptr;
     const auto n = firstChannelLength (context, data);
-    for (int i = 0; i < n; ++i)
-        data[i] = processSample (data[i]);
+    processInPlace (data, n);
 }
 
 //==============================================================================

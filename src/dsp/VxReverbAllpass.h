@@ -28,6 +28,32 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     int getDelaySamples() const noexcept { return delaySamples; }
 
+    /** processSample over n samples in place. Each slot of the line is read and then written
+        once per pass over it, so a stretch up to the end of the line has no dependency between
+        its samples and runs as a vector loop. */
+    void processInPlace (float* x, int n) noexcept
+    {
+        const auto g = gain;
+        while (n > 0)
+        {
+            auto* __restrict line = writePtr;
+            auto* __restrict io = x;
+            const auto run = (int) juce::jmin<std::ptrdiff_t> (n, lineEnd - writePtr);
+            for (int i = 0; i < run; ++i)
+            {
+                const auto d = line[i];
+                const auto w = io[i] - g * d;
+                line[i] = w;
+                io[i] = g * w + d;
+            }
+            writePtr += run;
+            if (writePtr == lineEnd)
+                writePtr = lineStart;
+            x += run;
+            n -= run;
+        }
+    }
+
     inline float processSample (float x) noexcept
     {
         const auto d = *writePtr;

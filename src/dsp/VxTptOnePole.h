@@ -153,6 +153,85 @@ public:
         std::fill (writePos.begin(), writePos.end(), 0);
     }
 
+    /** One channel's push and pop with its write position held by value: a sample loop keeps
+        a cursor in registers (the line's float stores cannot then force reloads of it) and
+        hands it back with store(). */
+    struct Cursor
+    {
+        float* line;
+        int pos, size, maxDelay;
+
+        inline void push (float x) noexcept { line[pos] = x; }
+
+        inline float pop (float d) noexcept
+        {
+            d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
+            const auto di = (int) d;
+            const auto frac = d - (float) di;
+            auto i1 = pos - di;
+            if (i1 < 0)
+                i1 += size;
+            auto i2 = i1 - 1;
+            if (i2 < 0)
+                i2 += size;
+            const auto a = line[i1];
+            const auto y = a + frac * (line[i2] - a);
+            if (++pos >= size)
+                pos = 0;
+            return y;
+        }
+
+        /** What pop (d) will return once `ahead` more samples are pushed, for d (clamped) at
+            least ahead + 1: the samples it reads are all in the line already. */
+        inline float readAhead (float d, int ahead) const noexcept
+        {
+            d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
+            const auto di = (int) d;
+            const auto frac = d - (float) di;
+            auto i1 = pos + ahead - di;
+            if (i1 < 0)
+                i1 += size;
+            auto i2 = i1 - 1;
+            if (i2 < 0)
+                i2 += size;
+            const auto a = line[i1];
+            return a + frac * (line[i2] - a);
+        }
+
+        /** The longest run of samples (up to cap) over which every pop of delays d[0..n) reads
+            only samples pushed before the run, so the run's reads can all come first; 1 when
+            a delay under one sample leaves nothing to gain. */
+        int runLength (const float* d, int n, int cap) const noexcept
+        {
+            auto shortest = (float) maxDelay;
+            for (int i = 0; i < n; ++i)
+                shortest = juce::jmin (shortest, d[i]);
+            return shortest >= 1.0f ? juce::jmin (cap, (int) shortest) : 1;
+        }
+
+        /** `count` pushes, each followed by the advance of a pop. */
+        void write (const float* src, int count) noexcept
+        {
+            while (count > 0)
+            {
+                const auto run = juce::jmin (count, size - pos);
+                std::copy (src, src + run, line + pos);
+                pos += run;
+                if (pos >= size)
+                    pos = 0;
+                src += run;
+                count -= run;
+            }
+        }
+    };
+
+    Cursor cursor (int channel) noexcept
+    {
+        return { buffer.data() + channel * size, writePos[(size_t) channel], size, maxDelay };
+    }
+
+    void store (int channel, const Cursor& c) noexcept { writePos[(size_t) channel] = c.pos; }
+
     inline void pushSample (int channel, float x) noexcept
     {
         buffer[(size_t) (channel * size + writePos[(size_t) channel])] = x;
@@ -161,21 +240,9 @@ public:
     /** Reads d samples back from the sample just pushed (d clamped to 0..max), then advances. */
     inline float popSample (int channel, float d) noexcept
     {
-        d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
-        const auto di = (int) d;
-        const auto frac = d - (float) di;
-        const auto* line = buffer.data() + channel * size;
-        auto& w = writePos[(size_t) channel];
-        auto i1 = w - di;
-        if (i1 < 0)
-            i1 += size;
-        auto i2 = i1 - 1;
-        if (i2 < 0)
-            i2 += size;
-        const auto a = line[i1];
-        const auto y = a + frac * (line[i2] - a);
-        if (++w >= size)
-            w = 0;
+        auto c = cursor (channel);
+        const auto y = c.pop (d);
+        store (channel, c);
         return y;
     }
 

@@ -19,6 +19,9 @@ namespace
     constexpr double glideSettledMs = 1.0e-6;
 
     int steps (double rate, double seconds) { return vx::curves::rampSteps (seconds, rate); }
+
+    // Longest run of samples the stereo loop processes stage by stage (stack storage).
+    constexpr int delayChunk = 64;
 }
 
 SendFX_Delay::SendFX_Delay (MasterData& d, bool isStepMode)
@@ -270,9 +273,16 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
             m[i] = juce::jmin (maxDelay, juce::jmax ((m[i] + depthTarget) * modRangeMs + t[i], 1.0f) * samplesPerMs);
     }
 
-    // Filter states live in registers for the loop; both channels' chains overlap.
+    // Filter states, coefficients and line positions live in registers for the loop (copies:
+    // the loop's float stores could otherwise alias them); both channels' chains overlap.
     auto hp0 = highPass.getState (0), hp1 = highPass.getState (1);
     auto lp0 = lowPass.getState (0), lp1 = lowPass.getState (1);
+    const auto hpf = highPass, lpf = lowPass;
+    auto line0 = delayLine.cursor (0);
+    auto line1 = delayLine.cursor (juce::jmin (1, delayLine.getNumChannels() - 1));
+    const auto maxChunk = ! usePingPong && numChannels == 2
+                              ? juce::jmin (line0.runLength (m0, n, delayChunk), line1.runLength (m1, n, delayChunk))
+                              : 1;
     if (usePingPong)
     {
         auto* left = send.getChannelPointer (0);
@@ -281,17 +291,64 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto y0 = feedbackState[0];
         for (int i = 0; i < n; ++i)
         {
-            delayLine.pushSample (0, pingPongSumGain * (left[i] + right[i]) - fb1);
-            y0 = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
+            line0.push (pingPongSumGain * (left[i] + right[i]) - fb1);
+            y0 = lpf.step (lp0, hpf.step (hp0, line0.pop (m0[i])));
             left[i] = y0;
 
-            delayLine.pushSample (1, y0);
-            const auto y1 = lowPass.step (lp1, highPass.step (hp1, delayLine.popSample (1, m1[i])));
+            line1.push (y0);
+            const auto y1 = lpf.step (lp1, hpf.step (hp1, line1.pop (m1[i])));
             right[i] = y1;
             fb1 = vxFastTanh (g * y1);
         }
         feedbackState[0] = y0;
         feedbackState[1] = fb1;
+        delayLine.store (0, line0);
+        delayLine.store (1, line1);
+    }
+    else if (numChannels == 2 && maxChunk > 1)
+    {
+        // The loop's output comes back to the line's reads only after the delay: within a
+        // chunk no longer than the shortest delay, every read sees samples written before the
+        // chunk, so reads, filters, saturation and writes each run as a loop of their own.
+        auto* left = send.getChannelPointer (0);
+        auto* right = send.getChannelPointer (1);
+        auto fb0 = feedbackState[0], fb1 = feedbackState[1];
+        std::array<float, delayChunk> y0, y1, in0, in1;
+        for (int start = 0; start < n; start += maxChunk)
+        {
+            const auto count = juce::jmin (maxChunk, n - start);
+            auto* l = left + start;
+            auto* r = right + start;
+            const auto* d0 = m0 + start;
+            const auto* d1 = m1 + start;
+            for (int j = 0; j < count; ++j)
+            {
+                y0[(size_t) j] = line0.readAhead (d0[j], j);
+                y1[(size_t) j] = line1.readAhead (d1[j], j);
+            }
+            for (size_t j = 0; j < (size_t) count; ++j)
+            {
+                y0[j] = lpf.step (lp0, hpf.step (hp0, y0[j]));
+                y1[j] = lpf.step (lp1, hpf.step (hp1, y1[j]));
+            }
+            in0[0] = l[0] - fb0;
+            in1[0] = r[0] - fb1;
+            for (int j = 1; j < count; ++j)
+            {
+                in0[(size_t) j] = l[j] - vxFastTanh (g * y0[(size_t) j - 1]);
+                in1[(size_t) j] = r[j] - vxFastTanh (g * y1[(size_t) j - 1]);
+            }
+            fb0 = vxFastTanh (g * y0[(size_t) count - 1]);
+            fb1 = vxFastTanh (g * y1[(size_t) count - 1]);
+            line0.write (in0.data(), count);
+            line1.write (in1.data(), count);
+            std::copy (y0.begin(), y0.begin() + count, l);
+            std::copy (y1.begin(), y1.begin() + count, r);
+        }
+        feedbackState[0] = fb0;
+        feedbackState[1] = fb1;
+        delayLine.store (0, line0);
+        delayLine.store (1, line1);
     }
     else if (numChannels == 2)
     {
@@ -300,10 +357,10 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto fb0 = feedbackState[0], fb1 = feedbackState[1];
         for (int i = 0; i < n; ++i)
         {
-            delayLine.pushSample (0, left[i] - fb0);
-            delayLine.pushSample (1, right[i] - fb1);
-            const auto y0 = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
-            const auto y1 = lowPass.step (lp1, highPass.step (hp1, delayLine.popSample (1, m1[i])));
+            line0.push (left[i] - fb0);
+            line1.push (right[i] - fb1);
+            const auto y0 = lpf.step (lp0, hpf.step (hp0, line0.pop (m0[i])));
+            const auto y1 = lpf.step (lp1, hpf.step (hp1, line1.pop (m1[i])));
             left[i] = y0;
             right[i] = y1;
             fb0 = vxFastTanh (g * y0);
@@ -311,6 +368,8 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         }
         feedbackState[0] = fb0;
         feedbackState[1] = fb1;
+        delayLine.store (0, line0);
+        delayLine.store (1, line1);
     }
     else
     {
@@ -318,12 +377,13 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto fb = feedbackState[0];
         for (int i = 0; i < n; ++i)
         {
-            delayLine.pushSample (0, x[i] - fb);
-            const auto y = lowPass.step (lp0, highPass.step (hp0, delayLine.popSample (0, m0[i])));
+            line0.push (x[i] - fb);
+            const auto y = lpf.step (lp0, hpf.step (hp0, line0.pop (m0[i])));
             x[i] = y;
             fb = vxFastTanh (g * y);
         }
         feedbackState[0] = fb;
+        delayLine.store (0, line0);
     }
     highPass.setState (0, hp0);
     highPass.setState (1, hp1);
