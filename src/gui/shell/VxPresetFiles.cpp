@@ -285,7 +285,7 @@ void VxPresetFiles::addSampsToZip (juce::ZipFile::Builder& builder, juce::ZipFil
             continue;
         }
 
-        auto* render = renders.add (new juce::TemporaryFile (".Temp"));
+        auto* render = renders.add (new juce::TemporaryFile (renderFolder.getChildFile ("slot.Temp")));
         if (renderSlot (slot, *render))
             if (auto stream = render->getFile().createInputStream())
                 builder.addEntry (stream.release(), compressionLevel, entryName, now);

@@ -36,6 +36,9 @@ public:
 
     explicit VxPresetFiles (Tromblet2AudioProcessor&);
 
+    /** Where slots rendered for an archive wait until it is written; they are deleted after. */
+    juce::File renderFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
     /** Overwrites the preset at `presetPath` (its ".zip" sibling), embedding the samples when
         the current state says they are embedded, or as `embedSamples` says when given. False
         when nothing was written. */

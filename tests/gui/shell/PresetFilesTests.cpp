@@ -185,10 +185,12 @@ TEST_F (PresetFilesTest, SamplesArePackedFromTheirFilesThenFromTheArchiveThenRen
     // Never in an archive: a 24-bit rendering of the slot, and no temp file left behind.
     p.samplesInPreset = false;
     p.sampContainerFile = juce::File();
-    const auto tempFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    const auto tempsBefore = tempFolder.findChildFiles (juce::File::findFiles, false, "*.Temp").size();
+    // A folder of its own, so that tests running beside this one cannot change the count.
+    const auto tempFolder = home.folder.getChildFile ("renders");
+    ASSERT_TRUE (tempFolder.createDirectory());
+    files.renderFolder = tempFolder;
     const auto rendered = saveAs ("Rendered", true);
-    EXPECT_EQ (tempFolder.findChildFiles (juce::File::findFiles, false, "*.Temp").size(), tempsBefore);
+    EXPECT_EQ (tempFolder.findChildFiles (juce::File::findFiles, false, "*").size(), 0);
     const auto unit1 = bytesOfEntry (rendered, "unit1");
     std::unique_ptr<juce::AudioFormatReader> reader (
         juce::WavAudioFormat().createReaderFor (new juce::MemoryInputStream (unit1, false), true));
