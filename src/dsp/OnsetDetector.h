@@ -35,7 +35,7 @@ public:
     VxOnsetDetector();
     ~VxOnsetDetector();
 
-    /** Analyses the whole block at the process spec's sample rate and replaces the onset list. The block is
+    /** Analyses the whole block at the sample rate the given settings name and replaces the onset list. The block is
         only read. */
     void process (const juce::dsp::AudioBlock<float>& block, const juce::dsp::ProcessSpec& spec);
 
