@@ -88,17 +88,36 @@ TEST (HostState, EveryParameterComesBackOnEveryRestore)
     ASSERT_EQ (params.size(), 95u);
     juce::Random random (1234);
 
+    // A new bank or pattern loads that snapshot's values into the pattern's own parameters a
+    // few milliseconds later (held for a moment after start-up and after each restore), so
+    // what is saved is what the instance holds once its messages have run. The pauses are
+    // long enough for every such timer to fire, whatever the machine's speed: a restore must
+    // hold its values after them too.
+    constexpr int settleMs = 250;
+    auto values = [&params]
+    {
+        std::vector<float> v;
+        for (auto* param : params)
+            v.push_back (param->getValue());
+        return v;
+    };
     for (int restore = 0; restore < 3; ++restore)
     {
-        const auto saved = setRandomValues (params, random);
-        vxhost::pumpMessages (20);
+        setRandomValues (params, random);
+        vxhost::pumpMessages (settleMs);
+        const auto saved = values();
         const auto state = vxhost::saveState (*p.instance);
         setRandomValues (params, random);
-        vxhost::pumpMessages (20);
+        vxhost::pumpMessages (settleMs);
         vxhost::restoreState (*p.instance, state);
-        vxhost::pumpMessages (20);
-        for (size_t i = 0; i < params.size(); ++i)
-            EXPECT_NEAR (params[i]->getValue(), saved[i], 1.0e-5) << "restore " << restore << ", " << params[i]->getName (64);
+        for (int pause : { 0, settleMs })
+        {
+            vxhost::pumpMessages (pause);
+            const auto restored = values();
+            for (size_t i = 0; i < params.size(); ++i)
+                EXPECT_NEAR (restored[i], saved[i], 1.0e-5)
+                    << "restore " << restore << ", " << pause << " ms after, " << params[i]->getName (64);
+        }
     }
 }
 
