@@ -54,9 +54,12 @@ TEST (HostState, SavedParametersRestoreIntoAFreshInstance)
         if (params[i]->isDiscrete() && steps > 1)
             v = (float) std::round (v * (float) (steps - 1)) / (float) (steps - 1);
         params[i]->setValueNotifyingHost (v);
-        wanted[i] = params[i]->getValue();
     }
+    // What is saved is what the instance holds once its messages have run (a new pattern
+    // loads its snapshot's values a moment later, unless the start-up hold is still on).
     vxhost::pumpMessages (50);
+    for (size_t i = 0; i < params.size(); ++i)
+        wanted[i] = params[i]->getValue();
     const auto state = vxhost::saveState (*first.instance);
     ASSERT_GT (state.getSize(), 0u);
 
