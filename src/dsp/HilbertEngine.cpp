@@ -9,12 +9,6 @@ namespace
     // a1, a2 of the four sections: path A is 0 then 1, path B 2 then 3.
     constexpr float coefficients[4][2] = {
         { -1.94632f, 0.94657f }, { -0.83774f, 0.06338f }, { 0.02569f, -0.260502f }, { -1.8685f, 0.870686f } };
-
-    void copy (juce::dsp::AudioBlock<float>& dst, const juce::dsp::AudioBlock<float>& src, size_t channels, size_t n) noexcept
-    {
-        for (size_t ch = 0; ch < channels; ++ch)
-            juce::FloatVectorOperations::copy (dst.getChannelPointer (ch), src.getChannelPointer (ch), (int) n);
-    }
 }
 
 void HilbertEngine::initialize() noexcept

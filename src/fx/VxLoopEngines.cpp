@@ -155,18 +155,18 @@ void VxLoopEngineBase::updateParams (Block&, bool newBlock, bool stepOn, int cha
     }
 
     const auto speed = speedFor (r.knobs[1]);
-    for (auto& unit : units)
-        unit.phasor.setFrequency (speed * unit.baseFreq);
+    for (auto& each : units)
+        each.phasor.setFrequency (speed * each.baseFreq);
 
     const auto t = vxfx::clip (r.knobs[3], 0.0f, 1.0f);
     lowAmount.setTargetValue (t <= 0.5f ? 2.0f * t : 1.0f);
     highAmount.setTargetValue (t >= 0.5f ? 2.0f * (t - 0.5f) : 0.0f);
     const auto lowHz = juce::jmin (50.0f * std::pow (400.0f, lowAmount.getNextValue()), 0.49f * rate());
     const auto highHz = 20.0f * std::pow (250.0f, highAmount.getNextValue());
-    for (auto& unit : units)
+    for (auto& each : units)
     {
-        unit.lowPass.setCutoffFrequency (lowHz);
-        unit.highPass.setCutoffFrequency (highHz);
+        each.lowPass.setCutoffFrequency (lowHz);
+        each.highPass.setCutoffFrequency (highHz);
     }
     gain.setGainLinear (2.0f * vxfx::clip (r.knobs[2], 0.0f, 1.0f));
     const auto m = vxfx::clip (r.mix, 0.0f, 1.0f);

@@ -67,7 +67,7 @@ class VxRepeatEngine : public VxLoopEngineBase
 {
 public:
     using RptUnit = LoopUnit;
-    VxRepeatEngine (int slotIndex, int fxId, MasterData& data) : VxLoopEngineBase (slotIndex, fxId, data, false) {}
+    VxRepeatEngine (int slotIndex, int engineId, MasterData& data) : VxLoopEngineBase (slotIndex, engineId, data, false) {}
 };
 
 /** Slot type 16: loops the captured piece backwards. */
@@ -75,5 +75,5 @@ class VxReverseEngine : public VxLoopEngineBase
 {
 public:
     using RevUnit = LoopUnit;
-    VxReverseEngine (int slotIndex, int fxId, MasterData& data) : VxLoopEngineBase (slotIndex, fxId, data, true) {}
+    VxReverseEngine (int slotIndex, int engineId, MasterData& data) : VxLoopEngineBase (slotIndex, engineId, data, true) {}
 };

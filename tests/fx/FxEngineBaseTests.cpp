@@ -92,7 +92,9 @@ TEST (StepGate, ChangePointIsClampedAndOneSampleBlocksStepTheRampEachSample)
         auto out = rig.run (c.n, c.offset, true);
         const int k = c.offset < 0 ? 0 : c.firstRampSample;
         if (k > 0)
+        {
             EXPECT_EQ (out.getSample (0, k - 1), 1.0f) << c.offset;
+        }
         EXPECT_NEAR (out.getSample (0, k), 1.0f - 1.0f / rampSteps, 1e-5f) << c.offset;
     }
 

@@ -136,7 +136,9 @@ TEST (LoopEngines, LoopLengthFollowsTheKnobAndTheRepeatPlaysForwardsTheReversePl
         EXPECT_NEAR (first, recorded + offset, tolerance) << c.type << " " << c.knob;
         EXPECT_NEAR (second - first, c.loopSamples, tolerance) << c.type << " " << c.knob;
         if (c.loopSamples >= recorded)
+        {
             EXPECT_GT (std::abs (b.getSample (0, first)), 0.4f) << c.type << " " << c.knob;
+        }
     }
 }
 

@@ -138,9 +138,13 @@ TEST_F (ParamValueTextTest, EveryRowGivesThePinnedTextsOfItsFamily)
         const auto family = profile.getTextFamily (pinnedRow);
         pinnedFamilies.insert ((int) family);
         for (int i = 0; i < Tromblet2_ParamProfile::numParams; ++i)
+        {
             if (profile.getTextFamily (i) == family && sharesRange (i, pinnedRow))
+            {
                 EXPECT_EQ (profile.valueToTextFuncs[(size_t) i] (c.value, 0), juce::String (c.text))
                     << profile.getParamID (i) << " like " << c.id << " at " << c.value;
+            }
+        }
     }
     for (int i = 0; i < Tromblet2_ParamProfile::numParams; ++i)
         EXPECT_EQ (pinnedFamilies.count ((int) profile.getTextFamily (i)), 1u) << profile.getParamID (i) << " has no pinned text";

@@ -18,10 +18,10 @@ ConfirmWindow::ConfirmWindow() : juce::AlertWindow ({}, {}, juce::MessageBoxIcon
     addAndMakeVisible (textPath);
     textPath.setFill (textColour);
 
-    auto setUp = [this] (AniButton& b, const juce::String& text, int result)
+    auto setUp = [this] (AniButton& b, const juce::String& caption, int result)
     {
         addAndMakeVisible (b);
-        b.setButtonText (text);
+        b.setButtonText (caption);
         b.setLookAndFeel (flatButton2Laf);
         b.getProperties().set (VxProps::fontsize, 0.58);
         VxButtonFaces { buttonColour, buttonColour, textColour, textColour, 0.0f, 0.1f }.applyTo (b);

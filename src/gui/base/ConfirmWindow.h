@@ -11,7 +11,7 @@ public:
     ConfirmWindow();
     ~ConfirmWindow() override;
 
-    void setDispText (const juce::String& text) { dispText = text; }
+    void setDispText (const juce::String& question) { dispText = question; }
 
     void paint (juce::Graphics&) override;
     void resized() override;

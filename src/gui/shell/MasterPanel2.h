@@ -42,8 +42,8 @@ public:
 class VxEffectPopupPlaceholder : public VxPanelPlaceholder
 {
 public:
-    VxEffectPopupPlaceholder (const juce::String& name, juce::Component& owner, int closeCommand)
-        : VxPanelPlaceholder (name), owner (&owner), command (closeCommand)
+    VxEffectPopupPlaceholder (const juce::String& name, juce::Component& closeTarget, int closeCommand)
+        : VxPanelPlaceholder (name), owner (&closeTarget), command (closeCommand)
     {
     }
     ~VxEffectPopupPlaceholder() override

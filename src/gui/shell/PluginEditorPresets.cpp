@@ -53,10 +53,10 @@ void Tromblet2AudioProcessorEditor::savePreset (int mode, bool withSamples)
 
     auto start = processor.lastSaveFolder.isNotEmpty() ? processor.lastSaveFolder : processor.presetFolderPath.toString();
     saveChooser = std::make_unique<juce::FileChooser> ("Save preset as...", absoluteFile (start), juce::String(), true, false, this);
-    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                        | juce::FileBrowserComponent::warnAboutOverwriting;
     juce::Component::SafePointer<Tromblet2AudioProcessorEditor> safe (this);
-    saveChooser->launchAsync (flags, [safe, withSamples] (const juce::FileChooser& chooser)
+    saveChooser->launchAsync (chooserFlags, [safe, withSamples] (const juce::FileChooser& chooser)
     {
         if (safe != nullptr)
             safe->presetSaveAsChosen (chooser.getResult(), withSamples);
