@@ -82,9 +82,11 @@ void VxTrePanEngine::updateParams (Block&, int)
         phasor.setBpm (masterData.hostBpm);
         if (masterData.hostIsPlaying && phasor.synced)
         {
-            // Keeps the LFO on the host timeline: whole cycles at position 0.
+            // Keeps the LFO on the host timeline: whole cycles at position 0. The host phase
+            // replaces the running phase; added to it as an offset, the LFO would run at twice
+            // its rate and glide backwards through the cycle at every wrap.
             const auto x = phasor.frequency.getCurrentValue() * phasor.samplesPerBeat * std::abs (masterData.hostPpq);
-            phasor.setPhaseOffset (std::abs (x) < 8388608.0f ? x - std::floor (x) : 0.0f);
+            phasor.phase = std::abs (x) < 8388608.0f ? x - std::floor (x) : 0.0f;
         }
     }
     trePan.setRate (rateFor (r), r.switches[0]);

@@ -172,3 +172,62 @@ TEST (CombAndTremolo, CombResonatesAtItsDelayAndTheSyncedTremoloFollowsTheTempo)
     r.knobs[0] = 0.5f;
     EXPECT_NEAR (tremolo.rateFor (r), 0.9715f, 1e-3f);
 }
+
+namespace
+{
+/** A steady level through the synced tremolo (1/8 notes at 120 BPM: 2 Hz; depth 1, no stereo
+    spread, 0 dB), open for a second with the host stopped, then with the host playing from
+    `startPpq`: the output is the tremolo's gain curve on the host timeline. */
+juce::AudioBuffer<float> syncedTremoloFrom (double startPpq, int numSamples)
+{
+    constexpr float bpm = 120.0f;
+    SlotRig rig (fs, 512, bpm);
+    rig.knobs ({ 12.2f / 25.5f, 1.0f, 0.0f, 0.5f }, 1.0f, { true, false, false, false });
+    rig.setGate (-1, true);
+    rig.switchTo (6);
+    auto steady = [] (int n)
+    {
+        juce::AudioBuffer<float> b (2, n);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (b.getWritePointer (ch), 0.5f, n);
+        return b;
+    };
+    auto idle = steady ((int) fs);
+    rig.runAll (idle, rig.maxBlock);
+
+    auto b = steady (numSamples);
+    rig.md.hostIsPlaying = true;
+    for (int s = 0; s < numSamples; s += rig.maxBlock)
+    {
+        rig.md.hostPpq = (float) (startPpq + s * bpm / (60.0 * fs));
+        rig.run (b, s, std::min (rig.maxBlock, numSamples - s));
+    }
+    return b;
+}
+} // namespace
+
+// A synced tremolo follows the host's position, not the moment it started: entering the song
+// at any point gives the curve that playing from the top gives there, on both channels.
+TEST (CombAndTremolo, SyncedTremoloStartedMidSongIsInPhaseWithPlayingFromTheTop)
+{
+    const int oneSecond = (int) fs;
+    const auto fromTop = syncedTremoloFrom (0.0, 2 * oneSecond);
+    const int enter = oneSecond + oneSecond / 8;   // a quarter into a 2 Hz cycle
+    const auto fromMiddle = syncedTremoloFrom (enter * 120.0 / (60.0 * fs), oneSecond / 2);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        // From the top the curve has the tempo's period: 2 Hz, one dip every 24000 samples.
+        int dips = 0;
+        for (int i = 1; i + 1 < 2 * oneSecond; ++i)
+            if (fromTop.getSample (ch, i) < 0.05f && fromTop.getSample (ch, i) <= fromTop.getSample (ch, i - 1)
+                && fromTop.getSample (ch, i) < fromTop.getSample (ch, i + 1))
+                ++dips;
+        EXPECT_EQ (dips, 4) << "channel " << ch;
+
+        float worst = 0.0f;
+        for (int i = 0; i < oneSecond / 2; ++i)
+            worst = std::max (worst, std::abs (fromMiddle.getSample (ch, i) - fromTop.getSample (ch, enter + i)));
+        EXPECT_LT (worst, 0.01f) << "channel " << ch;
+    }
+}
