@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,30 @@ inline std::vector<float> noiseSignal (size_t n, int seed, float level = 1.0f)
     for (auto& x : v)
         x = level * (rng.nextFloat() * 2.0f - 1.0f);
     return v;
+}
+
+/** A second of full-scale noise through a bus with the given settings at their top and one at
+    its bottom, at every common rate: every sample out must be finite. */
+template <typename Bus>
+void expectFiniteUnderNoiseAtEveryRate (std::initializer_list<const char*> atTop, const char* atBottom)
+{
+    for (double r : { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
+    {
+        BusModel model;
+        auto& md = *model.md;
+        for (const char* name : atTop)
+            md.setParamVal (name, 1.0f);
+        md.setParamVal (atBottom, 0.0f);
+        Bus bus (md, true);
+        bus.prepare ({ r, 512, 2 });
+        Stereo s ((size_t) r);
+        s.l = noiseSignal (s.size(), 7);
+        s.r = noiseSignal (s.size(), 8);
+        Stereo dry = s;
+        runBus (bus, s, &dry, 512);
+        for (size_t i = 0; i < s.size(); ++i)
+            ASSERT_TRUE (std::isfinite (s.l[i]) && std::isfinite (s.r[i])) << r << " " << i;
+    }
 }
 
 inline int firstAbove (const std::vector<float>& v, float threshold, size_t from = 0)

@@ -277,21 +277,5 @@ TEST_F (DelayFixture, InputFadesInAfterConstruction)
 
 TEST (SendFxDelayRates, FiniteUnderNoiseAtEveryRate)
 {
-    for (double r : { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
-    {
-        BusModel model;
-        auto& md = *model.md;
-        for (const char* name : { "F_C_d", "F_C_i", "F_C_l", "F_C_n", "F_C_m", "F_C_o" })
-            md.setParamVal (name, 1.0f);
-        md.setParamVal ("F_C_g", 0.0f);
-        SendFX_Delay bus (md, true);
-        bus.prepare ({ r, 512, 2 });
-        Stereo s ((size_t) r);
-        s.l = noiseSignal (s.size(), 7);
-        s.r = noiseSignal (s.size(), 8);
-        Stereo dry = s;
-        runBus (bus, s, &dry, 512);
-        for (size_t i = 0; i < s.size(); ++i)
-            ASSERT_TRUE (std::isfinite (s.l[i]) && std::isfinite (s.r[i])) << r << " " << i;
-    }
+    expectFiniteUnderNoiseAtEveryRate<SendFX_Delay> ({ "F_C_d", "F_C_i", "F_C_l", "F_C_n", "F_C_m", "F_C_o" }, "F_C_g");
 }

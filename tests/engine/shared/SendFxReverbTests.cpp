@@ -142,21 +142,5 @@ TEST_F (ReverbFixture, SilentInputLetsTheTailDecay)
 
 TEST (SendFxReverbRates, FiniteUnderNoiseAtEveryRate)
 {
-    for (double r : { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
-    {
-        BusModel model;
-        auto& md = *model.md;
-        for (const char* name : { "F_D_b", "F_D_d", "F_D_g", "F_D_h", "F_D_i", "F_D_j" })
-            md.setParamVal (name, 1.0f);
-        md.setParamVal ("F_D_c", 0.0f);
-        SendFX_Reverb bus (md, true);
-        bus.prepare ({ r, 512, 2 });
-        Stereo s ((size_t) r);
-        s.l = noiseSignal (s.size(), 7);
-        s.r = noiseSignal (s.size(), 8);
-        Stereo dry = s;
-        runBus (bus, s, &dry, 512);
-        for (size_t i = 0; i < s.size(); ++i)
-            ASSERT_TRUE (std::isfinite (s.l[i]) && std::isfinite (s.r[i])) << r << " " << i;
-    }
+    expectFiniteUnderNoiseAtEveryRate<SendFX_Reverb> ({ "F_D_b", "F_D_d", "F_D_g", "F_D_h", "F_D_i", "F_D_j" }, "F_D_c");
 }
