@@ -469,7 +469,6 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
         return false;
     }
 
-    tmpBuf.clear (0, n);
     updateParams (startSample, n);
     if (! isVoiceActive())
         return false;
@@ -641,6 +640,8 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
     }
     if (! stored)
         storeState();
+    // The filter pass reads past the voice's end when it shares a vector with a longer voice.
+    tmpBuf.clear (renderedFrames, n - renderedFrames);
     return true;
 }
 
