@@ -511,7 +511,8 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
     {
         ratio = pitch.getNextValue();
         float p = pos + (float) regionStart;
-        if (std::floor (p) < 0.0f)
+        // floor (p) < 0 exactly when p < 0; without SSE4.1 a floor is a long sequence.
+        if (p < 0.0f)
         {
             renderedFrames = k;
             break;
@@ -521,7 +522,8 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
             const double x = juce::jlimit (0.0, 1.0, (double) pos * (double) norm);
             p = (float) (warp.read (playFxShape, x) * len + regionStart);
         }
-        const int i = (int) std::floor (p);
+        // Truncation is the floor for p >= 0.
+        const int i = p >= 0.0f ? (int) p : (int) std::floor (p);
         const float f = juce::jmax (p - (float) i, 0.0f);
 
         // Every read is clamped to the slot, whatever the record held.
