@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <emmintrin.h>
 
 /** First-order TPT filter (low-pass or high-pass) for up to two channels, the same arithmetic
     as juce::dsp::FirstOrderTPTFilter but with the per-sample step inline, for the buses'
@@ -260,4 +261,15 @@ inline float vxFastTanh (float x) noexcept
     const auto num = x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)));
     const auto den = 135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2));
     return num / den;
+}
+
+/** vxFastTanh on four values, operation for operation (the same limits, NaN passing through). */
+inline __m128 vxFastTanh4 (__m128 x) noexcept
+{
+    x = _mm_min_ps (_mm_set1_ps (5.0f), _mm_max_ps (_mm_set1_ps (-5.0f), x));
+    const auto x2 = _mm_mul_ps (x, x);
+    const auto c = [] (float v) { return _mm_set1_ps (v); };
+    const auto num = _mm_mul_ps (x, _mm_add_ps (c (135135.0f), _mm_mul_ps (x2, _mm_add_ps (c (17325.0f), _mm_mul_ps (x2, _mm_add_ps (c (378.0f), x2))))));
+    const auto den = _mm_add_ps (c (135135.0f), _mm_mul_ps (x2, _mm_add_ps (c (62370.0f), _mm_mul_ps (x2, _mm_add_ps (c (3150.0f), _mm_mul_ps (c (28.0f), x2))))));
+    return _mm_div_ps (num, den);
 }
