@@ -48,8 +48,6 @@ public:
     }
 
     Coefficients getCoefficients() const noexcept { return { g, h, R2 }; }
-    /** Takes values another filter's update computed; cutoff and resonance are left as they were. */
-    void setCoefficients (const Coefficients& c) noexcept { g = c.g; h = c.h; R2 = c.R2; }
     Type getType() const noexcept { return type; }
     float getCutoff() const noexcept { return cutoff; }
     float getResonance() const noexcept { return resonance; }

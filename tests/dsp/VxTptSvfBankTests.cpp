@@ -6,11 +6,17 @@
 namespace
 {
 /** One filter's block for both the bank and the scalar filter it must match. */
+struct Setting
+{
+    int at;
+    float hz, q;
+};
+
 struct BankCase
 {
     VxTptSvf::Type type;
     int length;
-    std::vector<VxTptSvfBank::CoefficientChange> changes;
+    std::vector<Setting> settings;
 };
 
 VxTptSvf::Coefficients coefficientsFor (float hz, float q)
@@ -31,12 +37,12 @@ TEST (VxTptSvfBank, EveryFilterMatchesItsScalarFilterToTheBit)
     using Type = VxTptSvf::Type;
     constexpr int frames = 200;
     const std::vector<BankCase> all {
-        { Type::lowpass, frames, { { 0, coefficientsFor (800.0f, 0.7f) }, { 31, coefficientsFor (5000.0f, 4.0f) }, { 63, coefficientsFor (120.0f, 1.2f) } } },
-        { Type::bandpass, 150, { { 5, coefficientsFor (2000.0f, 8.0f) } } },
-        { Type::highpass, 37, { { 0, coefficientsFor (300.0f, 0.9f) }, { 32, coefficientsFor (9000.0f, 2.0f) } } },
+        { Type::lowpass, frames, { { 0, 800.0f, 0.7f }, { 31, 5000.0f, 4.0f }, { 63, 120.0f, 1.2f } } },
+        { Type::bandpass, 150, { { 5, 2000.0f, 8.0f } } },
+        { Type::highpass, 37, { { 0, 300.0f, 0.9f }, { 32, 9000.0f, 2.0f } } },
         { Type::lowpass, 0, {} },
-        { Type::bandpass, frames, { { 100, coefficientsFor (40.0f, 0.5f) } } },
-        { Type::highpass, 199, { { 0, coefficientsFor (15000.0f, 3.0f) }, { 64, coefficientsFor (700.0f, 0.6f) } } },
+        { Type::bandpass, frames, { { 100, 40.0f, 0.5f } } },
+        { Type::highpass, 199, { { 0, 15000.0f, 3.0f }, { 64, 700.0f, 0.6f } } },
     };
 
     for (size_t count = 1; count <= all.size(); ++count)
@@ -55,6 +61,7 @@ TEST (VxTptSvfBank, EveryFilterMatchesItsScalarFilterToTheBit)
         for (int block = 0; block < 2; ++block)
         {
             std::vector<std::vector<float>> expected (2 * count);
+            std::vector<std::vector<VxTptSvfBank::CoefficientChange>> changes (count);
             std::vector<VxTptSvfBank::Run> runs;
             for (size_t v = 0; v < count; ++v)
             {
@@ -67,8 +74,10 @@ TEST (VxTptSvfBank, EveryFilterMatchesItsScalarFilterToTheBit)
                 }
 
                 const auto& c = all[v];
+                for (const auto& st : c.settings)
+                    changes[v].push_back ({ st.at, coefficientsFor (st.hz, st.q) });
                 runs.push_back ({ &banked[v], l.data(), r.data(), c.length, banked[v].getCoefficients(),
-                                  c.changes.data(), (int) c.changes.size() });
+                                  changes[v].data(), (int) changes[v].size() });
 
                 // The scalar reference, one frame at a time, switching to the same values.
                 auto el = l, er = r;
@@ -76,8 +85,8 @@ TEST (VxTptSvfBank, EveryFilterMatchesItsScalarFilterToTheBit)
                 auto& f = scalar[v];
                 for (int k = 0; k < c.length; ++k)
                 {
-                    while (next < c.changes.size() && c.changes[next].at <= k)
-                        f.setCoefficients (c.changes[next++].c);
+                    for (; next < c.settings.size() && c.settings[next].at <= k; ++next)
+                        f.setCutoffAndResonance (c.settings[next].hz, c.settings[next].q);
                     f.processFrame (el[(size_t) k], er[(size_t) k]);
                 }
                 expected[2 * v] = el;
@@ -93,9 +102,10 @@ TEST (VxTptSvfBank, EveryFilterMatchesItsScalarFilterToTheBit)
                         ASSERT_EQ (data[2 * v + c][(size_t) k], expected[2 * v + c][(size_t) k])
                             << count << " filters, filter " << v << " channel " << c << " frame " << k << " block " << block;
 
-                // The banked filter goes on from where its run ended, as the scalar one does.
-                if (! all[v].changes.empty())
-                    banked[v].setCoefficients (all[v].changes.back().c);
+                // The banked filter goes on from where its run ended, with the setting its
+                // owner's source pass left, as the scalar one does.
+                if (! all[v].settings.empty())
+                    banked[v].setCutoffAndResonance (all[v].settings.back().hz, all[v].settings.back().q);
             }
         }
     }
