@@ -153,52 +153,6 @@ void DattoroTank::setModRateDep (float rateHz, float depth)
     modDepth.setTargetValue (depth);
 }
 
-void DattoroTank::SweptReads::read (const VxNoFbMtapDelay& line, float tap, float depth, const float* m, int count,
-                                     int base) noexcept
-{
-    // readFrac (tap - depth m) at frame j, whose newest slot is base + j.
-    for (size_t j = 0; j < (size_t) count; ++j)
-    {
-        const auto q = tap - depth * m[j];
-        const auto i = static_cast<int> (q);
-        whole[j] = i;
-        frac[j] = q - static_cast<float> (i);
-    }
-    const auto* d = line.data();
-    const auto last = 2 * line.getLineSize() - 1;
-    for (size_t j = 0; j < (size_t) count; ++j)
-    {
-        // The clamp only guards memory: the chunk limit keeps every read inside the line.
-        const auto at = juce::jlimit (1, last, base + (int) j - whole[j]);
-        first[j] = d[at];
-        second[j] = d[at - 1];
-    }
-    for (size_t j = 0; j < (size_t) count; ++j)
-        value[j] = first[j] + frac[j] * (second[j] - first[j]);
-}
-
-int DattoroTank::chunkLimit (const float* mL, const float* mR, int n) const noexcept
-{
-    const auto lRange = juce::FloatVectorOperations::findMinAndMax (mL, n);
-    const auto rRange = juce::FloatVectorOperations::findMinAndMax (mR, n);
-    if (! (lRange.getStart() >= 0.0f && rRange.getStart() >= 0.0f && lRange.getEnd() <= 1.0f && rRange.getEnd() <= 1.0f))
-        return 1;
-
-    int limit = maxChunk;
-    const auto fit = [&limit] (const VxModMtapDelay& line, const std::array<float, 3>& taps, const std::array<float, 3>& depth)
-    {
-        // The feedback read swept furthest in must lie further back than the chunk is long;
-        // an output read (never nearer than one sample back, as prepare bounds the depths)
-        // must not reach slots that the chunk's later writes overwrite.
-        limit = juce::jmin (limit, (int) (taps[0] - depth[0]));
-        for (size_t t = 1; t < 3; ++t)
-            limit = juce::jmin (limit, line.getLineSize() - 1 - (int) taps[t]);
-    };
-    fit (modDelayL, modTapsL, modDepthL);
-    fit (modDelayR, modTapsR, modDepthR);
-    return juce::jmax (1, limit);
-}
-
 void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     auto& block = context.getOutputBlock();
@@ -250,61 +204,38 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
     auto fbL = feedbackL, fbR = feedbackR;
     auto dampStateL = damping.getState (0), dampStateR = damping.getState (1);
 
-    // Chunks no longer than the shortest swept read: the feedback reads of a whole chunk
-    // come from samples stored before it, and the output reads are taken once the chunk is
-    // stored. Their positions and interpolations then run as vector loops; every value is
-    // computed as the frame-by-frame order computes it.
-    const auto chunk = chunkLimit (mL, mR, n);
-    SweptReads sweptL, sweptR;
-    std::array<float, maxChunk> partL, partR;
-    for (int start = 0; start < n; start += chunk)
+    for (int i = 0; i < n; ++i)
     {
-        const auto c = juce::jmin (chunk, n - start);
-        auto* l = left + start;
-        auto* r = right + start;
+        const auto aL = modApL.processSample (left[i] + fbL);
+        const auto aR = modApR.processSample (right[i] + fbR);
 
-        // Feedback taps, read ahead of the chunk's writes.
-        sweptL.read (modDelayL, modTapsL[0], modDepthL[0], mL + start, c, modDelayL.getWritePos() + modDelayL.getLineSize());
-        sweptR.read (modDelayR, modTapsR[0], modDepthR[0], mR + start, c, modDelayR.getWritePos() + modDelayR.getLineSize());
+        const auto dL0 = delayL.read (tapsL[0]), dL1 = delayL.read (tapsL[1]);
+        const auto dL2 = delayL.read (tapsL[2]), dL3 = delayL.read (tapsL[3]);
+        delayL.write (aL);
+        const auto dR0 = delayR.read (tapsR[0]), dR1 = delayR.read (tapsR[1]);
+        const auto dR2 = delayR.read (tapsR[2]), dR3 = delayR.read (tapsR[3]);
+        delayR.write (aR);
 
-        for (int j = 0; j < c; ++j)
-        {
-            const auto aL = modApL.processSample (l[j] + fbL);
-            const auto aR = modApR.processSample (r[j] + fbR);
+        const auto pL = damping.step (dampStateL, dL0);
+        const auto pR = damping.step (dampStateR, dR0);
 
-            const auto dL0 = delayL.read (tapsL[0]), dL1 = delayL.read (tapsL[1]);
-            const auto dL2 = delayL.read (tapsL[2]), dL3 = delayL.read (tapsL[3]);
-            delayL.write (aL);
-            const auto dR0 = delayR.read (tapsR[0]), dR1 = delayR.read (tapsR[1]);
-            const auto dR2 = delayR.read (tapsR[2]), dR3 = delayR.read (tapsR[3]);
-            delayR.write (aR);
+        const auto bL = apL.processSample (gd * pL);
+        const auto bR = apR.processSample (gd * pR);
 
-            const auto pL = damping.step (dampStateL, dL0);
-            const auto pR = damping.step (dampStateR, dR0);
+        const auto eL0 = modDelayL.readFrac (modTapsL[0] - modDepthL[0] * mL[i]);
+        const auto eL1 = modDelayL.readFrac (modTapsL[1] - modDepthL[1] * mL[i]);
+        const auto eL2 = modDelayL.readFrac (modTapsL[2] - modDepthL[2] * mL[i]);
+        modDelayL.write (bL);
+        const auto eR0 = modDelayR.readFrac (modTapsR[0] - modDepthR[0] * mR[i]);
+        const auto eR1 = modDelayR.readFrac (modTapsR[1] - modDepthR[1] * mR[i]);
+        const auto eR2 = modDelayR.readFrac (modTapsR[2] - modDepthR[2] * mR[i]);
+        modDelayR.write (bR);
 
-            modDelayL.write (apL.processSample (gd * pL));
-            modDelayR.write (apR.processSample (gd * pR));
+        fbL = gd * eR0;
+        fbR = gd * eL0;
 
-            fbL = gd * sweptR.value[(size_t) j];
-            fbR = gd * sweptL.value[(size_t) j];
-
-            partL[(size_t) j] = dR1 + dR2 - dL3;
-            partR[(size_t) j] = dL1 + dL2 - dR3;
-        }
-
-        // Output taps, read behind the chunk's writes: frame j sees the line as it was then.
-        const auto baseL = modDelayL.getWritePos() + modDelayL.getLineSize() - c;
-        const auto baseR = modDelayR.getWritePos() + modDelayR.getLineSize() - c;
-        SweptReads eL1, eL2, eR1, eR2;
-        eL1.read (modDelayL, modTapsL[1], modDepthL[1], mL + start, c, baseL);
-        eL2.read (modDelayL, modTapsL[2], modDepthL[2], mL + start, c, baseL);
-        eR1.read (modDelayR, modTapsR[1], modDepthR[1], mR + start, c, baseR);
-        eR2.read (modDelayR, modTapsR[2], modDepthR[2], mR + start, c, baseR);
-        for (size_t j = 0; j < (size_t) c; ++j)
-        {
-            l[j] = outputGain * (partL[j] - eL1.value[j] + eR2.value[j]);
-            r[j] = outputGain * (partR[j] - eR1.value[j] + eL2.value[j]);
-        }
+        left[i] = outputGain * (dR1 + dR2 - dL3 - eL1 + eR2);
+        right[i] = outputGain * (dL1 + dL2 - dR3 - eR1 + eL2);
     }
 
     damping.setState (0, dampStateL);

@@ -51,20 +51,6 @@ public:
     static constexpr float rightRateFactor = 0.7f;
 
 private:
-    static constexpr int maxChunk = 64;
-
-    /** A run of swept reads of one line, frame by frame: whole and fractional positions,
-        the two samples and their interpolation, each a loop of its own. */
-    struct SweptReads
-    {
-        std::array<int, maxChunk> whole;
-        std::array<float, maxChunk> frac, first, second, value;
-        void read (const VxNoFbMtapDelay& line, float tap, float depth, const float* m, int count, int base) noexcept;
-    };
-
-    /** Frames per chunk for this block's sweep values (1 when a sweep leaves 0..1). */
-    int chunkLimit (const float* mL, const float* mR, int n) const noexcept;
-
     static int scaled (int samplesAt441, double rate) { return juce::jmax (2, juce::roundToInt (samplesAt441 * rate / referenceRate)); }
 
     juce::dsp::ProcessSpec spec { referenceRate, 0, 2 };

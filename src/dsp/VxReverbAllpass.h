@@ -192,12 +192,6 @@ public:
             writePos = 0;
     }
 
-    /** The stored line (each sample twice, lineSize apart) and the slot the next write takes,
-        for an owner that computes a run of reads at once. */
-    const float* data() const noexcept { return line.data(); }
-    int getWritePos() const noexcept { return writePos; }
-    int getLineSize() const noexcept { return lineSize; }
-
 protected:
     std::vector<float> line;
     int lineSize = 0;
