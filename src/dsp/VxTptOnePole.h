@@ -210,6 +210,56 @@ public:
             return shortest >= 1.0f ? juce::jmin (cap, (int) shortest) : 1;
         }
 
+        /** push (x[i]) then x[i] = pop (d) for each of n samples, for one fixed delay: the
+            pushes go first, in runs that leave the samples the reads need, and the reads
+            run along the line as a vector loop. */
+        void pushPopFixed (float* x, int n, float d) noexcept
+        {
+            if (! (d >= 0.0f))
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    push (x[i]);
+                    x[i] = pop (d);
+                }
+                return;
+            }
+            d = d > (float) maxDelay ? (float) maxDelay : d;
+            const auto di = (int) d;
+            const auto frac = d - (float) di;
+            // A run's writes must not reach the oldest sample its first read takes.
+            const auto runCap = juce::jmax (1, size - di - 1);
+            while (n > 0)
+            {
+                const auto count = juce::jmin (n, runCap);
+                auto idx = pos - di;
+                if (idx < 0)
+                    idx += size;
+                write (x, count);
+                for (int j = 0; j < count;)
+                {
+                    if (idx == 0)
+                    {
+                        x[j] = line[0] + frac * (line[size - 1] - line[0]);
+                        ++j;
+                        idx = 1;
+                        continue;
+                    }
+                    const auto len = juce::jmin (count - j, size - idx);
+                    const auto* a = line + idx;
+                    auto* y = x + j;
+                    for (int t = 0; t < len; ++t)
+                        y[t] = a[t] + frac * (a[t - 1] - a[t]);
+                    j += len;
+                    idx += len;
+                    if (idx >= size)
+                        idx -= size;
+                }
+                x += count;
+                n -= count;
+            }
+        }
+
         /** `count` pushes, each followed by the advance of a pop. */
         void write (const float* src, int count) noexcept
         {
