@@ -85,12 +85,7 @@ void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& 
     auto line = preDelayLine.cursor (0);
     if (! preDelay.isSmoothing())
     {
-        const auto d = preDelay.getTargetValue();
-        for (int i = 0; i < n; ++i)
-        {
-            line.push (x[i]);
-            x[i] = line.pop (d);
-        }
+        line.pushPopFixed (x, n, preDelay.getTargetValue());
     }
     else
     {

@@ -232,6 +232,12 @@ void VxCompressor::processLoop (juce::dsp::AudioBlock<float>& io, juce::dsp::Aud
         {
             const auto e = _mm_loadu_ps (g + i);
             const auto above = _mm_cmpgt_ps (e, tv);
+            // Below the threshold the gain is 1: the power is only formed where it is used.
+            if (_mm_movemask_ps (above) == 0)
+            {
+                _mm_storeu_ps (g + i, onev);
+                continue;
+            }
             const auto curve = _mm_mul_ps (vx::shaper::pow (e, ev), sv);
             _mm_storeu_ps (g + i, _mm_or_ps (_mm_and_ps (above, curve), _mm_andnot_ps (above, onev)));
         }

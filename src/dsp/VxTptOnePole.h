@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <emmintrin.h>
 
 /** First-order TPT filter (low-pass or high-pass) for up to two channels, the same arithmetic
     as juce::dsp::FirstOrderTPTFilter but with the per-sample step inline, for the buses'
@@ -209,6 +210,56 @@ public:
             return shortest >= 1.0f ? juce::jmin (cap, (int) shortest) : 1;
         }
 
+        /** push (x[i]) then x[i] = pop (d) for each of n samples, for one fixed delay: the
+            pushes go first, in runs that leave the samples the reads need, and the reads
+            run along the line as a vector loop. */
+        void pushPopFixed (float* x, int n, float d) noexcept
+        {
+            if (! (d >= 0.0f))
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    push (x[i]);
+                    x[i] = pop (d);
+                }
+                return;
+            }
+            d = d > (float) maxDelay ? (float) maxDelay : d;
+            const auto di = (int) d;
+            const auto frac = d - (float) di;
+            // A run's writes must not reach the oldest sample its first read takes.
+            const auto runCap = juce::jmax (1, size - di - 1);
+            while (n > 0)
+            {
+                const auto count = juce::jmin (n, runCap);
+                auto idx = pos - di;
+                if (idx < 0)
+                    idx += size;
+                write (x, count);
+                for (int j = 0; j < count;)
+                {
+                    if (idx == 0)
+                    {
+                        x[j] = line[0] + frac * (line[size - 1] - line[0]);
+                        ++j;
+                        idx = 1;
+                        continue;
+                    }
+                    const auto len = juce::jmin (count - j, size - idx);
+                    const auto* a = line + idx;
+                    auto* y = x + j;
+                    for (int t = 0; t < len; ++t)
+                        y[t] = a[t] + frac * (a[t - 1] - a[t]);
+                    j += len;
+                    idx += len;
+                    if (idx >= size)
+                        idx -= size;
+                }
+                x += count;
+                n -= count;
+            }
+        }
+
         /** `count` pushes, each followed by the advance of a pop. */
         void write (const float* src, int count) noexcept
         {
@@ -260,4 +311,15 @@ inline float vxFastTanh (float x) noexcept
     const auto num = x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)));
     const auto den = 135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2));
     return num / den;
+}
+
+/** vxFastTanh on four values, operation for operation (the same limits, NaN passing through). */
+inline __m128 vxFastTanh4 (__m128 x) noexcept
+{
+    x = _mm_min_ps (_mm_set1_ps (5.0f), _mm_max_ps (_mm_set1_ps (-5.0f), x));
+    const auto x2 = _mm_mul_ps (x, x);
+    const auto c = [] (float v) { return _mm_set1_ps (v); };
+    const auto num = _mm_mul_ps (x, _mm_add_ps (c (135135.0f), _mm_mul_ps (x2, _mm_add_ps (c (17325.0f), _mm_mul_ps (x2, _mm_add_ps (c (378.0f), x2))))));
+    const auto den = _mm_add_ps (c (135135.0f), _mm_mul_ps (x2, _mm_add_ps (c (62370.0f), _mm_mul_ps (x2, _mm_add_ps (c (3150.0f), _mm_mul_ps (c (28.0f), x2))))));
+    return _mm_div_ps (num, den);
 }

@@ -12,6 +12,12 @@ class VxTptSvf
 public:
     using Type = juce::dsp::StateVariableTPTFilterType;
 
+    /** The values the recursion uses, as update() leaves them. */
+    struct Coefficients
+    {
+        float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    };
+
     void prepare (double newSampleRate) noexcept
     {
         sampleRate = newSampleRate;
@@ -41,10 +47,14 @@ public:
         right = tick (1, right);
     }
 
+    Coefficients getCoefficients() const noexcept { return { g, h, R2 }; }
+    Type getType() const noexcept { return type; }
     float getCutoff() const noexcept { return cutoff; }
     float getResonance() const noexcept { return resonance; }
 
 private:
+    friend class VxTptSvfBank;
+
     float tick (size_t ch, float x) noexcept
     {
         auto& ls1 = s1[ch];

@@ -40,6 +40,28 @@ StepMode_SamplerVoice* StepMode_SamplerEngine::getStepVoice (int index) const no
     return dynamic_cast<StepMode_SamplerVoice*> (getVoice (index));
 }
 
+void StepMode_SamplerEngine::renderVoices (juce::AudioBuffer<float>& out, int startSample, int numSamples)
+{
+    constexpr int maxVoices = numUnits * voicesPerUnit;
+    std::array<StepMode_SamplerVoice*, maxVoices> pending {};
+    std::array<VxTptSvfBank::Run, maxVoices> runs {};
+    int count = 0;
+    for (int i = 0; i < getNumVoices(); ++i)
+    {
+        auto* v = static_cast<StepMode_SamplerVoice*> (getVoice (i));
+        if (i >= maxVoices)
+            v->renderNextBlock (out, startSample, numSamples);
+        else if (v->renderSource (startSample, numSamples))
+        {
+            pending[(size_t) count] = v;
+            runs[(size_t) count++] = v->filterRun();
+        }
+    }
+    VxTptSvfBank::process (runs.data(), count);
+    for (int i = 0; i < count; ++i)
+        pending[(size_t) i]->renderOutput (out, startSample, numSamples);
+}
+
 void StepMode_SamplerEngine::prepare (const juce::dsp::ProcessSpec& s)
 {
     spec = s;

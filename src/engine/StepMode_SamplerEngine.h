@@ -45,6 +45,12 @@ public:
     };
     std::array<VoiceOrder, numUnits> voiceOrder {};
 
+protected:
+    /** Every voice's source pass, then their filters four at a time, then their outputs in
+        voice order: the same result as one voice after another. */
+    void renderVoices (juce::AudioBuffer<float>&, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;
+
 private:
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     SlotBlocks slotBlkCopy {};

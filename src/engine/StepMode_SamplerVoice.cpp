@@ -71,6 +71,9 @@ void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
     envState = 0;
     tmpBuf.setSize (2, (int) s.maximumBlockSize, false, true, false);
     tmpBuf.clear();
+    gainBuf.assign ((size_t) s.maximumBlockSize, 0.0f);
+    // One change every filterUpdateInterval frames, and one on the first frame.
+    filterChanges.assign ((size_t) (s.maximumBlockSize / filterUpdateInterval + 2), {});
 
     const auto len = [this] (double secs) { return vx::curves::rampSteps (secs, sampleRate); };
     levelSmth.reset (len (0.02));
@@ -425,6 +428,21 @@ void StepMode_SamplerVoice::envelopeSegment (LastSegment& last, float seconds, b
 
 void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int startSample, int n)
 {
+    if (! renderSource (startSample, n))
+        return;
+    const auto run = filterRun();
+    VxTptSvfBank::process (&run, 1);
+    renderOutput (out, startSample, n);
+}
+
+VxTptSvfBank::Run StepMode_SamplerVoice::filterRun() noexcept
+{
+    return { &filter, tmpBuf.getWritePointer (0), tmpBuf.getWritePointer (1), renderedFrames,
+             blockStartCoefficients, filterChanges.data(), numFilterChanges };
+}
+
+bool StepMode_SamplerVoice::renderSource (int startSample, int n)
+{
     auto* sound = dynamic_cast<StepMode_SamplerSound*> (getCurrentlyPlayingSound().get());
     if (sound == nullptr)
     {
@@ -439,7 +457,7 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
             rollCount = -1;
             needsInit = false;
         }
-        return;
+        return false;
     }
 
     const auto& blk = sound->slotBlks[(size_t) slotIdx];
@@ -448,19 +466,19 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         || n <= 0 || numFrames <= 0 || blk.getNumChannels() == 0 || n > tmpBuf.getNumSamples())
     {
         endNote();
-        return;
+        return false;
     }
 
-    tmpBuf.clear (0, n);
     updateParams (startSample, n);
     if (! isVoiceActive())
-        return;
+        return false;
 
     const float* s0 = blk.getChannelPointer (0);
     const float* s1 = blk.getNumChannels() > 1 ? blk.getChannelPointer (1) : s0;
     const int lastFrame = numFrames - 1;
     auto* outL = tmpBuf.getWritePointer (0);
     auto* outR = tmpBuf.getWritePointer (1);
+    auto* gains = gainBuf.data();
     float T = cutoffTarget;
     const auto& warp = *waveTbls;
 
@@ -483,19 +501,29 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         envState = state; holdCnt = hold; filterUpdCnt = updCnt;
     };
     bool stored = false;
+    blockStartCoefficients = svf.getCoefficients();
+    numFilterChanges = 0;
+    renderedFrames = n;
 
+    // The filter runs in a pass of its own (see renderVoices of the engine): this pass leaves
+    // the unfiltered frames, each frame's gain and the filter's coefficient changes.
     for (int k = 0; k < n; ++k)
     {
         ratio = pitch.getNextValue();
         float p = pos + (float) regionStart;
-        if (std::floor (p) < 0.0f)
+        // floor (p) < 0 exactly when p < 0; without SSE4.1 a floor is a long sequence.
+        if (p < 0.0f)
+        {
+            renderedFrames = k;
             break;
+        }
         if (playFxShape != 0)
         {
             const double x = juce::jlimit (0.0, 1.0, (double) pos * (double) norm);
             p = (float) (warp.read (playFxShape, x) * len + regionStart);
         }
-        const int i = (int) std::floor (p);
+        // Truncation is the floor for p >= 0.
+        const int i = p >= 0.0f ? (int) p : (int) std::floor (p);
         const float f = juce::jmax (p - (float) i, 0.0f);
 
         // Every read is clamped to the slot, whatever the record held.
@@ -522,9 +550,10 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
             T = juce::jlimit (0.00001f, 1.0f, cutCur);
             const float r = juce::jmin (reso.getNextValue(), 0.99999f);
             svf.setCutoffAndResonance (cutoffLut.processSample (T), 1.0f / std::sqrt (2.0f * (1.0f - r)));
+            if (numFilterChanges < (int) filterChanges.size())
+                filterChanges[(size_t) numFilterChanges++] = { k, svf.getCoefficients() };
             updCnt = filterUpdateInterval;
         }
-        svf.processFrame (left, right);
 
         float g = 1.0f;
         if (! rollOn && pos > 0.8f * len)
@@ -576,9 +605,9 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         if (rollOn)
             g *= roll.getNextValue();
 
-        const float total = g * fade.getNextValue() * level.getNextValue();
-        outL[k] += left * total;
-        outR[k] += right * total;
+        gains[k] = g * fade.getNextValue() * level.getNextValue();
+        outL[k] = left;
+        outR[k] = right;
 
         pos += ratio;
         posD += (double) ratio;
@@ -606,12 +635,32 @@ void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& out, int 
         {
             storeState();
             stored = true;
+            renderedFrames = k + 1;
             endNote();
             break;
         }
     }
     if (! stored)
         storeState();
+    // The filter pass reads past the voice's end when it shares a vector with a longer voice.
+    tmpBuf.clear (renderedFrames, n - renderedFrames);
+    return true;
+}
+
+void StepMode_SamplerVoice::renderOutput (juce::AudioBuffer<float>& out, int startSample, int n)
+{
+    auto* outL = tmpBuf.getWritePointer (0);
+    auto* outR = tmpBuf.getWritePointer (1);
+    const auto* gains = gainBuf.data();
+    const int m = juce::jlimit (0, n, renderedFrames);
+    // Added to the cleared frame, as a sum into the voice's buffer would be.
+    for (int k = 0; k < m; ++k)
+    {
+        outL[k] = 0.0f + outL[k] * gains[k];
+        outR[k] = 0.0f + outR[k] * gains[k];
+    }
+    std::fill (outL + m, outL + n, 0.0f);
+    std::fill (outR + m, outR + n, 0.0f);
 
     // Pan, drive, output and sends.
     VoiceOutput::applyPan (panner, outL, outR, n);

@@ -3,7 +3,7 @@
 #include "dsp/SinDrive.h"
 #include "dsp/Scurve.h"
 #include "dsp/VxPanner.h"
-#include "dsp/VxTptSvf.h"
+#include "dsp/VxTptSvfBank.h"
 #include "engine/WaveTables.h"
 #include "engine/shared/VxSharedData.h"
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,6 +11,7 @@
 #include <juce_events/juce_events.h>
 #include <array>
 #include <limits>
+#include <vector>
 
 class MasterData;
 
@@ -58,6 +59,14 @@ public:
     void pitchWheelMoved (int) override {}
     void controllerMoved (int controller, int value) override;
     void renderNextBlock (juce::AudioBuffer<float>&, int startSample, int numSamples) override;
+
+    /** A block in three passes, so that an owner can filter several voices side by side:
+        renderSource reads the slice and works out gains and filter settings (false: nothing
+        more to do for this block), the filter runs filterRun(), then renderOutput applies
+        gains, pan and drive and adds the result to the output and the sends. */
+    bool renderSource (int startSample, int numSamples);
+    VxTptSvfBank::Run filterRun() noexcept;
+    void renderOutput (juce::AudioBuffer<float>&, int startSample, int numSamples);
     void setCurrentPlaybackSampleRate (double rate) override { juce::SynthesiserVoice::setCurrentPlaybackSampleRate (rate); }
 
     void prepare (const juce::dsp::ProcessSpec&);
@@ -174,6 +183,11 @@ private:
     void envelopeSegment (LastSegment&, float seconds, bool isAttack, float& coef, float& base) noexcept;
 
     VxTptSvf filter;
+    VxTptSvf::Coefficients blockStartCoefficients;
+    std::vector<VxTptSvfBank::CoefficientChange> filterChanges;
+    int numFilterChanges = 0;
+    int renderedFrames = 0;
+    std::vector<float> gainBuf;
     SinDrive drive;
     juce::Random random;
     MasterData& md;

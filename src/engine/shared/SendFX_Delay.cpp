@@ -313,7 +313,7 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto* left = send.getChannelPointer (0);
         auto* right = send.getChannelPointer (1);
         auto fb0 = feedbackState[0], fb1 = feedbackState[1];
-        std::array<float, delayChunk> y0, y1, in0, in1;
+        std::array<float, delayChunk> y0, y1, in0, in1, sat0, sat1;
         for (int start = 0; start < n; start += maxChunk)
         {
             const auto count = juce::jmin (maxChunk, n - start);
@@ -331,15 +331,28 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
                 y0[j] = lpf.step (lp0, hpf.step (hp0, y0[j]));
                 y1[j] = lpf.step (lp1, hpf.step (hp1, y1[j]));
             }
+            // Saturated feedback of every frame, four at a time; frame j feeds frame j + 1.
+            const auto gv = _mm_set1_ps (g);
+            int j = 0;
+            for (; j + 4 <= count; j += 4)
+            {
+                _mm_storeu_ps (sat0.data() + j, vxFastTanh4 (_mm_mul_ps (gv, _mm_loadu_ps (y0.data() + j))));
+                _mm_storeu_ps (sat1.data() + j, vxFastTanh4 (_mm_mul_ps (gv, _mm_loadu_ps (y1.data() + j))));
+            }
+            for (; j < count; ++j)
+            {
+                sat0[(size_t) j] = vxFastTanh (g * y0[(size_t) j]);
+                sat1[(size_t) j] = vxFastTanh (g * y1[(size_t) j]);
+            }
             in0[0] = l[0] - fb0;
             in1[0] = r[0] - fb1;
-            for (int j = 1; j < count; ++j)
+            for (size_t k = 1; k < (size_t) count; ++k)
             {
-                in0[(size_t) j] = l[j] - vxFastTanh (g * y0[(size_t) j - 1]);
-                in1[(size_t) j] = r[j] - vxFastTanh (g * y1[(size_t) j - 1]);
+                in0[k] = l[k] - sat0[k - 1];
+                in1[k] = r[k] - sat1[k - 1];
             }
-            fb0 = vxFastTanh (g * y0[(size_t) count - 1]);
-            fb1 = vxFastTanh (g * y1[(size_t) count - 1]);
+            fb0 = sat0[(size_t) count - 1];
+            fb1 = sat1[(size_t) count - 1];
             line0.write (in0.data(), count);
             line1.write (in1.data(), count);
             std::copy (y0.begin(), y0.begin() + count, l);

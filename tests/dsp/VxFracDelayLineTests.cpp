@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+#include "dsp/VxTptOnePole.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+// A fixed delay taken a block at a time must give what a push and a pop per sample give, to
+// the bit: whole and fractional delays, none, the longest, beyond it and below zero, blocks
+// shorter and longer than the line, and the line's state carried from block to block.
+TEST (VxFracDelayLine, FixedDelayBlockMatchesPushAndPopPerSample)
+{
+    constexpr int maxDelay = 40;
+    const float delays[] = { 0.0f, 0.3f, 1.0f, 5.75f, 17.0f, 38.5f, 40.0f, 55.0f, -2.0f };
+    const int blocks[] = { 1, 7, 41, 42, 100, 512 };
+    for (const auto d : delays)
+        for (const auto blockSize : blocks)
+        {
+            VxFracDelayLine byBlock, bySample;
+            byBlock.setup (1, maxDelay);
+            bySample.setup (1, maxDelay);
+            juce::Random rnd (9);
+            for (int b = 0; b < 6; ++b)
+            {
+                std::vector<float> x ((size_t) blockSize);
+                for (auto& v : x)
+                    v = rnd.nextFloat() * 2.0f - 1.0f;
+                auto expected = x;
+
+                auto c = byBlock.cursor (0);
+                c.pushPopFixed (x.data(), blockSize, d);
+                byBlock.store (0, c);
+
+                auto s = bySample.cursor (0);
+                for (auto& v : expected)
+                {
+                    s.push (v);
+                    v = s.pop (d);
+                }
+                bySample.store (0, s);
+
+                for (size_t i = 0; i < x.size(); ++i)
+                    ASSERT_EQ (0, std::memcmp (&x[i], &expected[i], sizeof (float)))
+                        << "delay " << d << ", blocks of " << blockSize << ", block " << b << ", sample " << i
+                        << ": " << x[i] << " instead of " << expected[i];
+            }
+        }
+}
