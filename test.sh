@@ -6,7 +6,8 @@ vx_install_missing
 vx_configure
 cmake --build "$VX_BUILD" -j "$VX_JOBS"
 
-# Anything that opens a window gets a virtual display.
+# Anything that opens a window gets a virtual display. It must not reset when its last client
+# leaves: a test connecting during a reset gets its socket closed and dies of SIGPIPE.
 cd "$VX_BUILD"
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     ctest --output-on-failure --timeout 900 -j "$VX_JOBS"

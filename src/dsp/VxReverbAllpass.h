@@ -36,14 +36,14 @@ public:
         const auto g = gain;
         while (n > 0)
         {
-            auto* __restrict line = writePtr;
+            auto* __restrict slots = writePtr;
             auto* __restrict io = x;
             const auto run = (int) juce::jmin<std::ptrdiff_t> (n, lineEnd - writePtr);
             for (int i = 0; i < run; ++i)
             {
-                const auto d = line[i];
+                const auto d = slots[i];
                 const auto w = io[i] - g * d;
-                line[i] = w;
+                slots[i] = w;
                 io[i] = g * w + d;
             }
             writePtr += run;

@@ -18,6 +18,8 @@ TEST (StepEffectBlocks, FiniteOnEveryInputAtEveryRate)
                 effecttest::runBlocks (*p, buffer, 512, [&] { e.settings (*p); });
                 EXPECT_TRUE (effecttest::allFinite (buffer)) << e.name << " " << rate << " " << effecttest::signalName (kind);
                 if (kind == Signal::silence)
+                {
                     EXPECT_LT (effecttest::peak (buffer), 1.0e-6f) << e.name << " " << rate;
+                }
             }
 }

@@ -125,6 +125,8 @@ TEST (VxLadderFilter, FiniteAtEveryRateOnNoiseAndSilence)
             }
             EXPECT_TRUE (effecttest::allFinite (b)) << r;
             if (kind == effecttest::Signal::silence)
+            {
                 EXPECT_EQ (effecttest::peak (b), 0.0f);
+            }
         }
 }

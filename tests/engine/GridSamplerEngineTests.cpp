@@ -44,8 +44,12 @@ TEST (GridSamplerEngine, NotesOutsideTheTracksStartNothingButStillChoke)
     m.addEvent (juce::MidiMessage::noteOn (1, 30, (juce::uint8) 127), 0);
     rig.engine->sampler.renderNextBlock (buf, m, 0, 256);
     for (int t = 0; t < 16; ++t)
+    {
         if (t != 1)
+        {
             EXPECT_FALSE (rig.voice (t).isVoiceActive()) << t;
+        }
+    }
     EXPECT_FLOAT_EQ (rig.voice (1).getOutGainTarget(), 0.0f); // clamped to track 0's group
 }
 

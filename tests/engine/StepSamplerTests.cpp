@@ -257,7 +257,9 @@ TEST (StepSampler, OutOfRangeRecordsNeverReadOutsideTheSlot)
                 peak = std::max (peak, std::abs (rig.right[k]));
             }
             if (c.audible)
+            {
                 EXPECT_GT (peak, 0.05f) << "slot " << c.slice.sliceUnit << " start " << c.slice.sliceStart << " reverse " << reverse;
+            }
         }
     }
 }

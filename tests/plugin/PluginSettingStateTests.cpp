@@ -10,8 +10,8 @@ class SettingsFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (auto* home = std::getenv ("HOME"))
-            savedHome = home;
+        if (auto* previous = std::getenv ("HOME"))
+            savedHome = previous;
         home = juce::File::createTempFile ("vxhome");
         home.createDirectory();
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);

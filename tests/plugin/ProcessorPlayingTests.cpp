@@ -327,6 +327,8 @@ TEST (ProcessorModulation, PolarityFollowsTheSourceTableAndTheTracksModulators)
         EXPECT_EQ (p.getModSrcPolarity (c.source, 5), c.bipolar) << "source " << c.source;
         // Another track's modulators are its own.
         if (c.source == 5 || c.source == 10)
+        {
             EXPECT_FALSE (p.getModSrcPolarity (c.source, 4)) << "source " << c.source;
+        }
     }
 }

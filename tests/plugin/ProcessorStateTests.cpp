@@ -217,7 +217,7 @@ TEST_P (SlotPathCharacters, SampleIsReloadedFromTheStoredPath)
 
 INSTANTIATE_TEST_SUITE_P (Marks, SlotPathCharacters,
                           ::testing::Values ("#", ":", ";", ",", "@", "\xc3\xa4\xe2\x99\xaa"),
-                          [] (const auto& info) { return "mark" + std::to_string (info.index); });
+                          [] (const auto& testInfo) { return "mark" + std::to_string (testInfo.index); });
 
 // Offline there is no waiting for timers: the first block after a restore already plays the
 // restored project, at full level, without a single message being dispatched.

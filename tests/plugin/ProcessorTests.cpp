@@ -17,7 +17,7 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
     file.deleteFile();
     juce::WavAudioFormat wav;
     auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, (unsigned int) bits, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, bits, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release();

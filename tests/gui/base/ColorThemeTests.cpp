@@ -70,7 +70,9 @@ TEST (ColorTheme, OnlyTheKnobThumbIsTranslucentAndTheFadeRunsAtFortyHertz)
     const Tromblet2_ColorTheme theme;
     for (const auto& c : themeCases)
         if (c.member != &Tromblet2_ColorTheme::knobThumbColor)
+        {
             EXPECT_TRUE ((theme.*(c.member)).isOpaque()) << c.field;
+        }
     EXPECT_EQ (theme.knobThumbColor.getAlpha(), 0x26);
     EXPECT_EQ ((int) theme.aniTimerHz, 40);
 }

@@ -63,7 +63,9 @@ TEST (LfoWavePath, ShapesSitWhereTheDesignPutsThem)
         EXPECT_NEAR (points.back().x, c.last.x, 0.01f) << c.name;
         EXPECT_NEAR (points.back().y, c.last.y, 0.01f) << c.name;
         if (c.numPoints != 0)
+        {
             EXPECT_EQ (points.size(), c.numPoints) << c.name;
+        }
     }
 }
 
