@@ -35,6 +35,10 @@ public:
 
     void setCutoffAndResonance (float newCutoff, float newResonance) noexcept
     {
+        // Settled settings come back every few frames: the same inputs give the same
+        // coefficients without the tangent.
+        if (upToDate && newCutoff == cutoff && newResonance == resonance)
+            return;
         cutoff = newCutoff;
         resonance = newResonance;
         update();
@@ -78,6 +82,7 @@ private:
         g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate));
         R2 = static_cast<float> (1.0 / resonance);
         h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
+        upToDate = true;
     }
 
     float g = 0.0f, h = 0.0f, R2 = 0.0f;
@@ -86,4 +91,5 @@ private:
     Type type = Type::lowpass;
     float cutoff = 1000.0f;
     float resonance = 0.70710677f;
+    bool upToDate = false;
 };

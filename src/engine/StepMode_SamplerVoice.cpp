@@ -476,51 +476,100 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
     const float* s0 = blk.getChannelPointer (0);
     const float* s1 = blk.getNumChannels() > 1 ? blk.getChannelPointer (1) : s0;
     const int lastFrame = numFrames - 1;
+    blockStartCoefficients = filter.getCoefficients();
+    numFilterChanges = 0;
+    renderedFrames = n;
+
+    // Roll, reverse and shaped playback hold for the whole block: each combination gets a
+    // loop of its own without the others' branches.
+    const int variant = (rollOn ? 4 : 0) + (isReverse ? 2 : 0) + (playFxShape != 0 ? 1 : 0);
+    switch (variant)
+    {
+        case 0: readFrames<false, false, false> (s0, s1, lastFrame, n); break;
+        case 1: readFrames<false, false, true>  (s0, s1, lastFrame, n); break;
+        case 2: readFrames<false, true,  false> (s0, s1, lastFrame, n); break;
+        case 3: readFrames<false, true,  true>  (s0, s1, lastFrame, n); break;
+        case 4: readFrames<true,  false, false> (s0, s1, lastFrame, n); break;
+        case 5: readFrames<true,  false, true>  (s0, s1, lastFrame, n); break;
+        case 6: readFrames<true,  true,  false> (s0, s1, lastFrame, n); break;
+        default: readFrames<true, true,  true>  (s0, s1, lastFrame, n); break;
+    }
+    updateFilter (renderedFrames);
+
+    // The filter pass reads past the voice's end when it shares a vector with a longer voice.
+    tmpBuf.clear (renderedFrames, n - renderedFrames);
+    return true;
+}
+
+void StepMode_SamplerVoice::updateFilter (int frames) noexcept
+{
+    // The cutoff and resonance move once every filterUpdateInterval frames of those played,
+    // independently of the frames' contents.
+    float T = cutoffTarget, cutCur = cutoffCur;
+    auto reso = resoSmth;
+    int updCnt = filterUpdCnt;
+    for (int k = 0; k < frames; ++k)
+    {
+        if (--updCnt > 0)
+            continue;
+        cutCur = cutCur + 0.85f * (T - cutCur);
+        T = juce::jlimit (0.00001f, 1.0f, cutCur);
+        const float r = juce::jmin (reso.getNextValue(), 0.99999f);
+        filter.setCutoffAndResonance (cutoffLut.processSample (T), 1.0f / std::sqrt (2.0f * (1.0f - r)));
+        if (numFilterChanges < (int) filterChanges.size())
+            filterChanges[(size_t) numFilterChanges++] = { k, filter.getCoefficients() };
+        updCnt = filterUpdateInterval;
+    }
+    cutoffCur = cutCur;
+    resoSmth = reso;
+    filterUpdCnt = updCnt;
+}
+
+template <bool Roll, bool Reverse, bool Warp>
+void StepMode_SamplerVoice::readFrames (const float* s0, const float* s1, int lastFrame, int n) noexcept
+{
     auto* outL = tmpBuf.getWritePointer (0);
     auto* outR = tmpBuf.getWritePointer (1);
     auto* gains = gainBuf.data();
-    float T = cutoffTarget;
     const auto& warp = *waveTbls;
+    const auto& endFadeCurve = sharedTbl->tables[(size_t) curveEndFade];
+    const auto& rollWindowCurve = sharedTbl->tables[(size_t) curveRollWindow];
 
     // The per-sample state lives in locals for the loop and goes back to the members at its
     // end: the output is written through float pointers, which could alias float members,
     // so members would be stored and reloaded on every sample.
-    auto svf = filter;
-    auto pitch = pitchSmth, fade = fadeGain, level = levelSmth, roll = rollGain, reso = resoSmth;
-    float pos = playPos, ratio = pitchRatio, env = envLevel, cutCur = cutoffCur;
+    auto pitch = pitchSmth, fade = fadeGain, level = levelSmth, roll = rollGain;
+    float pos = playPos, ratio = pitchRatio, env = envLevel;
     double posD = playPosD;
-    int state = envState, hold = holdCnt, updCnt = filterUpdCnt;
+    int state = envState, hold = holdCnt;
     const float aCoef = atkCoef, aBase = atkBase, dCoef = decCoef, dBase = decBase;
     const float norm = normScale, len = regionLen, rFactor = rollFactor;
+    const int rStart = regionStart, rEnd = regionEnd;
+    const float span = (float) juce::jmax (1, rEnd - rStart);
     const auto storeState = [&]
     {
-        filter = svf;
-        pitchSmth = pitch; fadeGain = fade; levelSmth = level; rollGain = roll; resoSmth = reso;
-        playPos = pos; pitchRatio = ratio; envLevel = env; cutoffCur = cutCur;
+        pitchSmth = pitch; fadeGain = fade; levelSmth = level; rollGain = roll;
+        playPos = pos; pitchRatio = ratio; envLevel = env;
         playPosD = posD;
-        envState = state; holdCnt = hold; filterUpdCnt = updCnt;
+        envState = state; holdCnt = hold;
     };
-    bool stored = false;
-    blockStartCoefficients = svf.getCoefficients();
-    numFilterChanges = 0;
-    renderedFrames = n;
 
-    // The filter runs in a pass of its own (see renderVoices of the engine): this pass leaves
-    // the unfiltered frames, each frame's gain and the filter's coefficient changes.
+    // The filter runs in passes of its own (updateFilter, then the engine's renderVoices):
+    // this pass leaves the unfiltered frames and each frame's gain.
     for (int k = 0; k < n; ++k)
     {
         ratio = pitch.getNextValue();
-        float p = pos + (float) regionStart;
+        float p = pos + (float) rStart;
         // floor (p) < 0 exactly when p < 0; without SSE4.1 a floor is a long sequence.
         if (p < 0.0f)
         {
             renderedFrames = k;
             break;
         }
-        if (playFxShape != 0)
+        if constexpr (Warp)
         {
             const double x = juce::jlimit (0.0, 1.0, (double) pos * (double) norm);
-            p = (float) (warp.read (playFxShape, x) * len + regionStart);
+            p = (float) (warp.read (playFxShape, x) * len + rStart);
         }
         // Truncation is the floor for p >= 0.
         const int i = p >= 0.0f ? (int) p : (int) std::floor (p);
@@ -528,11 +577,11 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
 
         // Every read is clamped to the slot, whatever the record held.
         int ia, ib;
-        if (isReverse)
+        if constexpr (Reverse)
         {
-            const int off = i - regionStart;
-            ia = regionEnd - off;
-            ib = juce::jmax (regionEnd - off - 1, regionStart);
+            const int off = i - rStart;
+            ia = rEnd - off;
+            ib = juce::jmax (rEnd - off - 1, rStart);
         }
         else
         {
@@ -541,28 +590,14 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
         }
         ia = juce::jlimit (0, lastFrame, ia);
         ib = juce::jlimit (0, lastFrame, ib);
-        float left = s0[ia] * (1.0f - f) + s0[ib] * f;
-        float right = s1[ia] * (1.0f - f) + s1[ib] * f;
-
-        if (--updCnt <= 0)
-        {
-            cutCur = cutCur + 0.85f * (T - cutCur);
-            T = juce::jlimit (0.00001f, 1.0f, cutCur);
-            const float r = juce::jmin (reso.getNextValue(), 0.99999f);
-            svf.setCutoffAndResonance (cutoffLut.processSample (T), 1.0f / std::sqrt (2.0f * (1.0f - r)));
-            if (numFilterChanges < (int) filterChanges.size())
-                filterChanges[(size_t) numFilterChanges++] = { k, svf.getCoefficients() };
-            updCnt = filterUpdateInterval;
-        }
+        const float left = s0[ia] * (1.0f - f) + s0[ib] * f;
+        const float right = s1[ia] * (1.0f - f) + s1[ib] * f;
 
         float g = 1.0f;
-        if (! rollOn && pos > 0.8f * len)
-            g = readCurve (curveEndFade, juce::jlimit (1.0e-7f, 0.9999999f, pos * norm));
-        if (rollOn)
-        {
-            const float span = (float) juce::jmax (1, regionEnd - regionStart);
-            g = state != 0 ? readCurve (curveRollWindow, juce::jlimit (1.0e-7f, 0.9999999f, pos / span)) : 0.0f;
-        }
+        if constexpr (Roll)
+            g = state != 0 ? rollWindowCurve.processSample (juce::jlimit (1.0e-7f, 0.9999999f, pos / span)) : 0.0f;
+        else if (pos > 0.8f * len)
+            g = endFadeCurve.processSample (juce::jlimit (1.0e-7f, 0.9999999f, pos * norm));
 
         switch (state)
         {
@@ -602,7 +637,7 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
                 g = 0.0f;
                 break;
         }
-        if (rollOn)
+        if constexpr (Roll)
             g *= roll.getNextValue();
 
         gains[k] = g * fade.getNextValue() * level.getNextValue();
@@ -613,9 +648,9 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
         posD += (double) ratio;
 
         bool ended = false;
-        if (rollOn)
+        if constexpr (Roll)
         {
-            if (pos + (float) regionStart >= (float) regionEnd)
+            if (pos + (float) rStart >= (float) rEnd)
             {
                 pos = 0.0f;
                 posD = 0.0;
@@ -628,23 +663,18 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
         }
         else
         {
-            ended = ! (state != 0 && (int) pos + regionStart < regionEnd && (int) pos >= 0
+            ended = ! (state != 0 && (int) pos + rStart < rEnd && (int) pos >= 0
                        && fade.getCurrentValue() >= stopFadeFloor);
         }
         if (ended)
         {
             storeState();
-            stored = true;
             renderedFrames = k + 1;
             endNote();
-            break;
+            return;
         }
     }
-    if (! stored)
-        storeState();
-    // The filter pass reads past the voice's end when it shares a vector with a longer voice.
-    tmpBuf.clear (renderedFrames, n - renderedFrames);
-    return true;
+    storeState();
 }
 
 void StepMode_SamplerVoice::renderOutput (juce::AudioBuffer<float>& out, int startSample, int n)

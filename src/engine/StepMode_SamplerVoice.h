@@ -107,6 +107,9 @@ private:
     void endNote() noexcept;
     void hardStop() noexcept;
     float readCurve (int curve, float x) const noexcept { return sharedTbl->tables[(size_t) curve].processSample (x); }
+    template <bool Roll, bool Reverse, bool Warp>
+    void readFrames (const float* s0, const float* s1, int lastFrame, int numSamples) noexcept;
+    void updateFilter (int numFrames) noexcept;
 
     juce::SharedResourcePointer<SharedTable> sharedTbl;
     juce::SharedResourcePointer<Scurve> scurve;

@@ -5,6 +5,8 @@
 #include "engine/shared/VxSharedData.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace enginetest;
 
@@ -331,4 +333,95 @@ TEST (StepVoiceRender, BaseSendsGlideInOverTwentyMillisecondsOnBothSides)
     EXPECT_LT (rig.left[1000], rig.right[1000]);
     for (size_t k = 0; k < rig.left.size(); ++k)
         ASSERT_EQ (rig.sends[2][k], 0.0f) << "no reverb send";
+}
+
+namespace
+{
+/** A voice's render reduced to a few sums: any change of a frame, a gain or a filter refresh
+    moves them. */
+struct Fingerprint
+{
+    double energy[2];
+    double moment[2];
+};
+
+struct VariantCase
+{
+    const char* name;
+    bool roll, reverse, warp;
+    Fingerprint want;
+};
+
+// Taken from the voice's straightforward one-loop form, before its loop was split by variant
+// and its filter refresh moved to a pass of its own. Regenerate on purpose only, with
+// VX_PRINT_GOLDEN=1.
+const VariantCase variantCases[] = {
+    { "plain",               false, false, false, { { 4.977213357644e+02, 4.906573263400e+02 }, { -7.465156675311e+04, -2.672649422447e+04 } } },
+    { "shaped",              false, false, true,  { { 7.735990677416e+02, 1.478244901953e+03 }, { -3.408644761047e+05, -5.315628987455e+05 } } },
+    { "reverse",             false, true,  false, { { 4.162083530039e+02, 5.362384148315e+02 }, { -1.481116316188e+05, -6.260358264711e+04 } } },
+    { "reverse shaped",      false, true,  true,  { { 1.117570672410e+03, 5.657076125056e+02 }, { 1.993757701688e+05, -1.648805327119e+05 } } },
+    { "roll",                true,  false, false, { { 4.797868930474e+02, 2.281008392227e+02 }, { 3.981373456299e+04, -4.099181913721e+04 } } },
+    { "roll shaped",         true,  false, true,  { { 7.313341236076e+01, 3.948968044900e+02 }, { 3.861536747001e+04, 1.159261570038e+05 } } },
+    { "roll reverse",        true,  true,  false, { { 5.077611588036e+02, 2.601335303489e+02 }, { 1.129553588785e+05, 1.059781691994e+04 } } },
+    { "roll reverse shaped", true,  true,  true,  { { 4.983375088817e+02, 5.744649905102e+02 }, { -7.881493597192e+04, -1.939011192948e+05 } } },
+};
+} // namespace
+
+TEST (StepVoiceRender, EveryPlaybackVariantRendersAsTheOneLoopFormDid)
+{
+    constexpr int noiseSlot = 3;
+    for (const auto& c : variantCases)
+    {
+        VoiceRig rig;
+        juce::Random rnd (7);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < constantFrames; ++i)
+                rig.slotBufs[noiseSlot].setSample (ch, i, rnd.nextFloat() * 2.0f - 1.0f);
+        rig.unitA().slices[2] = { noiseSlot, 0.1f, 0.3f, 0.0f, 1.0f };
+        rig.unitA().reverseOn = c.reverse;
+        rig.unitA().resonance = 0.6f;
+        rig.unitA().cutoffBase = 0.8f;
+        rig.unitA().decay = 0.7f;
+        if (c.warp)
+        {
+            rig.unitA().lanes.D.on = true;
+            rig.unitA().lanes.D.stepChoices[2] = 13;
+            rig.unitA().lanes.D.stepValues[2] = 1.0f;
+        }
+        std::map<int, int> ctrls;
+        if (c.roll)
+            ctrls = { { 4, 3 }, { 5, 2 } };
+
+        // Odd sub-blocks, and cutoff, resonance and tune moving while the voice plays.
+        constexpr int chunk = 77;
+        rig.play (2, ctrls, 20 * chunk, chunk);
+        rig.unitA().cutoffBase = 0.3f;
+        rig.unitA().resonance = 0.9f;
+        rig.unitA().tuneBase = 5.0f;
+        juce::MidiBuffer none;
+        rig.run (none, 60 * chunk, chunk);
+
+        Fingerprint got {};
+        int audible = 0;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto& x = ch == 0 ? rig.left : rig.right;
+            for (size_t k = 0; k < x.size(); ++k)
+            {
+                got.energy[ch] += (double) x[k] * x[k];
+                got.moment[ch] += (double) x[k] * (double) k;
+                audible += std::abs (x[k]) > 0.01f ? 1 : 0;
+            }
+        }
+        if (std::getenv ("VX_PRINT_GOLDEN") != nullptr)
+            std::printf ("    { \"%s\", %d, %d, %d, { { %.12e, %.12e }, { %.12e, %.12e } } },\n", c.name, c.roll, c.reverse, c.warp,
+                         got.energy[0], got.energy[1], got.moment[0], got.moment[1]);
+
+        EXPECT_GT (audible, 1000) << c.name;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_NEAR (got.energy[ch], c.want.energy[ch], 1.0e-9 * std::abs (c.want.energy[ch])) << c.name << " channel " << ch;
+            EXPECT_NEAR (got.moment[ch], c.want.moment[ch], 1.0e-9 * std::abs (c.want.moment[ch]) + 1.0e-9) << c.name << " channel " << ch;
+        }
+    }
 }
