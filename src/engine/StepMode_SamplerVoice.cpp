@@ -72,6 +72,7 @@ void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& s)
     tmpBuf.setSize (2, (int) s.maximumBlockSize, false, true, false);
     tmpBuf.clear();
     gainBuf.assign ((size_t) s.maximumBlockSize, 0.0f);
+    stageBuf.setSize (2, (int) s.maximumBlockSize, false, true, false);
     // One change every filterUpdateInterval frames, and one on the first frame.
     filterChanges.assign ((size_t) (s.maximumBlockSize / filterUpdateInterval + 2), {});
 
@@ -478,7 +479,6 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
     const int lastFrame = numFrames - 1;
     blockStartCoefficients = filter.getCoefficients();
     numFilterChanges = 0;
-    renderedFrames = n;
 
     // Roll, reverse and shaped playback hold for the whole block: each combination gets a
     // loop of its own without the others' branches.
@@ -528,24 +528,31 @@ void StepMode_SamplerVoice::updateFilter (int frames) noexcept
 template <bool Roll, bool Reverse, bool Warp>
 void StepMode_SamplerVoice::readFrames (const float* s0, const float* s1, int lastFrame, int n) noexcept
 {
-    auto* outL = tmpBuf.getWritePointer (0);
-    auto* outR = tmpBuf.getWritePointer (1);
-    auto* gains = gainBuf.data();
-    const auto& warp = *waveTbls;
-    const auto& endFadeCurve = sharedTbl->tables[(size_t) curveEndFade];
-    const auto& rollWindowCurve = sharedTbl->tables[(size_t) curveRollWindow];
+    renderedFrames = advance<Roll> (n);
+    interpolate<Roll, Reverse, Warp> (s0, s1, lastFrame, renderedFrames);
+}
+
+template <bool Roll>
+int StepMode_SamplerVoice::advance (int n) noexcept
+{
+    // Positions go to the left channel and envelope factors to the gains, each read back at
+    // its own frame by interpolate().
+    auto* positions = tmpBuf.getWritePointer (0);
+    auto* envelope = gainBuf.data();
+    auto* rolls = stageBuf.getWritePointer (0);
+    auto* fades = stageBuf.getWritePointer (1);
+    auto* levels = tmpBuf.getWritePointer (1);
 
     // The per-sample state lives in locals for the loop and goes back to the members at its
-    // end: the output is written through float pointers, which could alias float members,
+    // end: the buffers are written through float pointers, which could alias float members,
     // so members would be stored and reloaded on every sample.
     auto pitch = pitchSmth, fade = fadeGain, level = levelSmth, roll = rollGain;
     float pos = playPos, ratio = pitchRatio, env = envLevel;
     double posD = playPosD;
     int state = envState, hold = holdCnt;
     const float aCoef = atkCoef, aBase = atkBase, dCoef = decCoef, dBase = decBase;
-    const float norm = normScale, len = regionLen, rFactor = rollFactor;
+    const float rFactor = rollFactor;
     const int rStart = regionStart, rEnd = regionEnd;
-    const float span = (float) juce::jmax (1, rEnd - rStart);
     const auto storeState = [&]
     {
         pitchSmth = pitch; fadeGain = fade; levelSmth = level; rollGain = roll;
@@ -554,95 +561,63 @@ void StepMode_SamplerVoice::readFrames (const float* s0, const float* s1, int la
         envState = state; holdCnt = hold;
     };
 
-    // The filter runs in passes of its own (updateFilter, then the engine's renderVoices):
-    // this pass leaves the unfiltered frames and each frame's gain.
     for (int k = 0; k < n; ++k)
     {
         ratio = pitch.getNextValue();
-        float p = pos + (float) rStart;
         // floor (p) < 0 exactly when p < 0; without SSE4.1 a floor is a long sequence.
-        if (p < 0.0f)
+        if (pos + (float) rStart < 0.0f)
         {
-            renderedFrames = k;
-            break;
+            storeState();
+            return k;
         }
-        if constexpr (Warp)
-        {
-            const double x = juce::jlimit (0.0, 1.0, (double) pos * (double) norm);
-            p = (float) (warp.read (playFxShape, x) * len + rStart);
-        }
-        // Truncation is the floor for p >= 0.
-        const int i = p >= 0.0f ? (int) p : (int) std::floor (p);
-        const float f = juce::jmax (p - (float) i, 0.0f);
+        positions[k] = pos;
 
-        // Every read is clamped to the slot, whatever the record held.
-        int ia, ib;
-        if constexpr (Reverse)
-        {
-            const int off = i - rStart;
-            ia = rEnd - off;
-            ib = juce::jmax (rEnd - off - 1, rStart);
-        }
-        else
-        {
-            ia = i;
-            ib = i + 1;
-        }
-        ia = juce::jlimit (0, lastFrame, ia);
-        ib = juce::jlimit (0, lastFrame, ib);
-        const float left = s0[ia] * (1.0f - f) + s0[ib] * f;
-        const float right = s1[ia] * (1.0f - f) + s1[ib] * f;
-
-        float g = 1.0f;
-        if constexpr (Roll)
-            g = state != 0 ? rollWindowCurve.processSample (juce::jlimit (1.0e-7f, 0.9999999f, pos / span)) : 0.0f;
-        else if (pos > 0.8f * len)
-            g = endFadeCurve.processSample (juce::jlimit (1.0e-7f, 0.9999999f, pos * norm));
-
+        // The factor the frame's window or fade is multiplied by.
+        float e;
         switch (state)
         {
             case 1:
                 env = env * aCoef + aBase;
                 if (env < 1.0f)
-                    g *= env;
+                    e = env;
                 else
                 {
                     env = 1.0f;
+                    e = 1.0f;
                     state = hold >= 1 ? 3 : (dCoef > 0.0f ? 2 : 5);
                 }
                 break;
             case 3:
-                g *= env;
+                e = env;
                 if (--hold < 1)
                     state = 2;
                 break;
             case 2:
                 env = env * dCoef + dBase;
                 if (env > 0.00011f)
-                    g *= env;
+                    e = env;
                 else
                 {
                     state = 5;
                     env = 0.0f;
-                    g = 0.0f;
+                    e = 0.0f;
                 }
                 break;
             case 5:
                 env = 0.0f;
-                g = 0.0f;
+                e = 0.0f;
                 state = 0;
                 hold = 0;
                 break;
             default:
-                g = 0.0f;
+                e = 0.0f;
                 break;
         }
+        envelope[k] = e;
         if constexpr (Roll)
-            g *= roll.getNextValue();
-
-        gains[k] = g * fade.getNextValue() * level.getNextValue();
-        outL[k] = left;
-        outR[k] = right;
+            rolls[k] = roll.getNextValue();
+        fades[k] = fade.getNextValue();
+        levels[k] = level.getNextValue();
 
         pos += ratio;
         posD += (double) ratio;
@@ -669,12 +644,72 @@ void StepMode_SamplerVoice::readFrames (const float* s0, const float* s1, int la
         if (ended)
         {
             storeState();
-            renderedFrames = k + 1;
             endNote();
-            return;
+            return k + 1;
         }
     }
     storeState();
+    return n;
+}
+
+template <bool Roll, bool Reverse, bool Warp>
+void StepMode_SamplerVoice::interpolate (const float* s0, const float* s1, int lastFrame, int frames) noexcept
+{
+    auto* outL = tmpBuf.getWritePointer (0);
+    auto* outR = tmpBuf.getWritePointer (1);
+    auto* gains = gainBuf.data();
+    const auto* rolls = stageBuf.getReadPointer (0);
+    const auto* fades = stageBuf.getReadPointer (1);
+    const auto& warp = *waveTbls;
+    const auto& endFadeCurve = sharedTbl->tables[(size_t) curveEndFade];
+    const auto& rollWindowCurve = sharedTbl->tables[(size_t) curveRollWindow];
+    const float norm = normScale, len = regionLen;
+    const int rStart = regionStart, rEnd = regionEnd;
+    const float span = (float) juce::jmax (1, rEnd - rStart);
+    const int shape = playFxShape;
+
+    for (int k = 0; k < frames; ++k)
+    {
+        const float pos = outL[k];
+        const float levelValue = outR[k];
+        float p = pos + (float) rStart;
+        if constexpr (Warp)
+        {
+            const double x = juce::jlimit (0.0, 1.0, (double) pos * (double) norm);
+            p = (float) (warp.read (shape, x) * len + rStart);
+        }
+        // Truncation is the floor for p >= 0.
+        const int i = p >= 0.0f ? (int) p : (int) std::floor (p);
+        const float f = juce::jmax (p - (float) i, 0.0f);
+
+        // Every read is clamped to the slot, whatever the record held.
+        int ia, ib;
+        if constexpr (Reverse)
+        {
+            const int off = i - rStart;
+            ia = rEnd - off;
+            ib = juce::jmax (rEnd - off - 1, rStart);
+        }
+        else
+        {
+            ia = i;
+            ib = i + 1;
+        }
+        ia = juce::jlimit (0, lastFrame, ia);
+        ib = juce::jlimit (0, lastFrame, ib);
+        outL[k] = s0[ia] * (1.0f - f) + s0[ib] * f;
+        outR[k] = s1[ia] * (1.0f - f) + s1[ib] * f;
+
+        float g = 1.0f;
+        if constexpr (Roll)
+            g = rollWindowCurve.processSample (juce::jlimit (1.0e-7f, 0.9999999f, pos / span));
+        else if (pos > 0.8f * len)
+            g = endFadeCurve.processSample (juce::jlimit (1.0e-7f, 0.9999999f, pos * norm));
+        g *= gains[k];
+        if constexpr (Roll)
+            g *= rolls[k];
+        gains[k] = g * fades[k] * levelValue;
+    }
 }
 
 void StepMode_SamplerVoice::renderOutput (juce::AudioBuffer<float>& out, int startSample, int n)

@@ -109,6 +109,13 @@ private:
     float readCurve (int curve, float x) const noexcept { return sharedTbl->tables[(size_t) curve].processSample (x); }
     template <bool Roll, bool Reverse, bool Warp>
     void readFrames (const float* s0, const float* s1, int lastFrame, int numSamples) noexcept;
+    /** The serial part of a block: positions, envelope and smoothers, up to the voice's end.
+        Returns the frames played. */
+    template <bool Roll>
+    int advance (int numSamples) noexcept;
+    /** The frames and their gains from what advance() left, with no dependency between frames. */
+    template <bool Roll, bool Reverse, bool Warp>
+    void interpolate (const float* s0, const float* s1, int lastFrame, int numFrames) noexcept;
     void updateFilter (int numFrames) noexcept;
 
     juce::SharedResourcePointer<SharedTable> sharedTbl;
@@ -191,6 +198,7 @@ private:
     int numFilterChanges = 0;
     int renderedFrames = 0;
     std::vector<float> gainBuf;
+    juce::AudioBuffer<float> stageBuf; // per-frame roll and fade gains between the two passes
     SinDrive drive;
     juce::Random random;
     MasterData& md;
