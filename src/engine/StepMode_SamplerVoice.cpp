@@ -4,6 +4,7 @@
 #include "engine/VoiceOutput.h"
 #include "model/MasterData.h"
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -668,7 +669,70 @@ void StepMode_SamplerVoice::interpolate (const float* s0, const float* s1, int l
     const float span = (float) juce::jmax (1, rEnd - rStart);
     const int shape = playFxShape;
 
-    for (int k = 0; k < frames; ++k)
+    int k = 0;
+    if constexpr (! Warp)
+    {
+        // Four frames at a time, each lane with the scalar loop's operations in its order.
+        const auto start = _mm_set1_ps ((float) rStart);
+        const auto zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+        for (; k + 4 <= frames; k += 4)
+        {
+            const auto pos = _mm_loadu_ps (outL + k);
+            const auto levelValue = _mm_loadu_ps (outR + k);
+            // advance() stops before a negative position, so truncation is the floor.
+            const auto p = _mm_add_ps (pos, start);
+            const auto i = _mm_cvttps_epi32 (p);
+            const auto f = _mm_max_ps (zero, _mm_sub_ps (p, _mm_cvtepi32_ps (i)));
+
+            alignas (16) int at[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (at), i);
+            float a0[4], b0[4], a1[4], b1[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                int ia, ib;
+                if constexpr (Reverse)
+                {
+                    const int off = at[j] - rStart;
+                    ia = rEnd - off;
+                    ib = juce::jmax (rEnd - off - 1, rStart);
+                }
+                else
+                {
+                    ia = at[j];
+                    ib = at[j] + 1;
+                }
+                ia = juce::jlimit (0, lastFrame, ia);
+                ib = juce::jlimit (0, lastFrame, ib);
+                a0[j] = s0[ia];
+                b0[j] = s0[ib];
+                a1[j] = s1[ia];
+                b1[j] = s1[ib];
+            }
+            const auto rest = _mm_sub_ps (one, f);
+            // Lanes built from registers: a vector load of four scalar stores would stall.
+            const auto lanes = [] (const float* v) { return _mm_setr_ps (v[0], v[1], v[2], v[3]); };
+            _mm_storeu_ps (outL + k, _mm_add_ps (_mm_mul_ps (lanes (a0), rest), _mm_mul_ps (lanes (b0), f)));
+            _mm_storeu_ps (outR + k, _mm_add_ps (_mm_mul_ps (lanes (a1), rest), _mm_mul_ps (lanes (b1), f)));
+
+            __m128 g;
+            if constexpr (Roll)
+            {
+                g = rollWindowCurve.process4 (VxCurveTable::limit (_mm_div_ps (pos, _mm_set1_ps (span)), 1.0e-7f, 0.9999999f));
+            }
+            else
+            {
+                const auto fading = _mm_cmpgt_ps (pos, _mm_set1_ps (0.8f * len));
+                const auto fadeValue = endFadeCurve.process4 (VxCurveTable::limit (_mm_mul_ps (pos, _mm_set1_ps (norm)), 1.0e-7f, 0.9999999f));
+                g = _mm_or_ps (_mm_and_ps (fading, fadeValue), _mm_andnot_ps (fading, one));
+            }
+            g = _mm_mul_ps (g, _mm_loadu_ps (gains + k));
+            if constexpr (Roll)
+                g = _mm_mul_ps (g, _mm_loadu_ps (rolls + k));
+            _mm_storeu_ps (gains + k, _mm_mul_ps (_mm_mul_ps (g, _mm_loadu_ps (fades + k)), levelValue));
+        }
+    }
+
+    for (; k < frames; ++k)
     {
         const float pos = outL[k];
         const float levelValue = outR[k];

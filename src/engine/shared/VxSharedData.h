@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/VxCurveTable.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -39,7 +41,7 @@ public:
         "D" for type 2 (dotted). */
     juce::String getSyncedRateText (int rateIndex, int rateType) const;
 
-    std::array<juce::dsp::LookupTableTransform<float>, numTables> tables;
+    std::array<VxCurveTable, numTables> tables;
     std::array<juce::String, numSyncedRates> syncedRateTexts;
 };
 
