@@ -509,6 +509,7 @@ void StepMode_SamplerVoice::updateFilter (int frames) noexcept
     float T = cutoffTarget, cutCur = cutoffCur;
     auto reso = resoSmth;
     int updCnt = filterUpdCnt;
+    auto inForce = blockStartCoefficients;
     for (int k = 0; k < frames; ++k)
     {
         if (--updCnt > 0)
@@ -517,8 +518,14 @@ void StepMode_SamplerVoice::updateFilter (int frames) noexcept
         T = juce::jlimit (0.00001f, 1.0f, cutCur);
         const float r = juce::jmin (reso.getNextValue(), 0.99999f);
         filter.setCutoffAndResonance (cutoffLut.processSample (T), 1.0f / std::sqrt (2.0f * (1.0f - r)));
-        if (numFilterChanges < (int) filterChanges.size())
-            filterChanges[(size_t) numFilterChanges++] = { k, filter.getCoefficients() };
+        // Coefficients equal to those in force change nothing: the filter pass runs on
+        // through them.
+        const auto c = filter.getCoefficients();
+        if (! (c.g == inForce.g && c.h == inForce.h && c.R2 == inForce.R2) && numFilterChanges < (int) filterChanges.size())
+        {
+            filterChanges[(size_t) numFilterChanges++] = { k, c };
+            inForce = c;
+        }
         updCnt = filterUpdateInterval;
     }
     cutoffCur = cutCur;
