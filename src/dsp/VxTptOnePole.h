@@ -199,6 +199,26 @@ public:
             return a + frac * (line[i2] - a);
         }
 
+        /** readAhead of four delays d[0..3] at ahead .. ahead + 3: the same values, with the
+            clamp, split and wrap done four lanes at a time. */
+        inline __m128 readAhead4 (const float* d, int ahead) const noexcept
+        {
+            // Operand order as in the scalar clamp: a value equal to a bound is kept as it is.
+            const auto v = _mm_min_ps (_mm_set1_ps ((float) maxDelay), _mm_max_ps (_mm_setzero_ps(), _mm_loadu_ps (d)));
+            const auto di = _mm_cvttps_epi32 (v);
+            const auto frac = _mm_sub_ps (v, _mm_cvtepi32_ps (di));
+            const auto zero = _mm_setzero_si128(), sizeV = _mm_set1_epi32 (size);
+            auto wrap = [&] (__m128i i) { return _mm_add_epi32 (i, _mm_and_si128 (_mm_cmplt_epi32 (i, zero), sizeV)); };
+            const auto i1 = wrap (_mm_sub_epi32 (_mm_add_epi32 (_mm_set1_epi32 (pos + ahead), _mm_setr_epi32 (0, 1, 2, 3)), di));
+            const auto i2 = wrap (_mm_sub_epi32 (i1, _mm_set1_epi32 (1)));
+            alignas (16) int k1[4], k2[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (k1), i1);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (k2), i2);
+            const auto a = _mm_setr_ps (line[k1[0]], line[k1[1]], line[k1[2]], line[k1[3]]);
+            const auto b = _mm_setr_ps (line[k2[0]], line[k2[1]], line[k2[2]], line[k2[3]]);
+            return _mm_add_ps (a, _mm_mul_ps (frac, _mm_sub_ps (b, a)));
+        }
+
         /** The longest run of samples (up to cap) over which every pop of delays d[0..n) reads
             only samples pushed before the run, so the run's reads can all come first; 1 when
             a delay under one sample leaves nothing to gain. */

@@ -46,3 +46,40 @@ TEST (VxFracDelayLine, FixedDelayBlockMatchesPushAndPopPerSample)
             }
         }
 }
+
+// Four reads ahead at once must give the four single reads, to the bit: delays varying within
+// the group, whole, fractional, zero, the longest, beyond it and below zero, with the cursor at
+// every position of the line, so the read wraps in every lane.
+TEST (VxFracDelayLine, FourReadsAheadMatchSingleReads)
+{
+    constexpr int maxDelay = 40;
+    VxFracDelayLine line;
+    line.setup (1, maxDelay);
+    juce::Random rnd (4);
+    auto c = line.cursor (0);
+    for (int i = 0; i < 3 * (maxDelay + 2); ++i)
+        c.push (rnd.nextFloat() * 2.0f - 1.0f), c.pop (0.0f);
+
+    const float fixed[] = { 0.0f, 0.3f, 1.0f, 5.75f, 17.0f, 38.5f, 40.0f, 55.0f, -2.0f, -0.0f, 39.999f };
+    for (int step = 0; step < 2 * (maxDelay + 2); ++step)
+    {
+        for (int group = 0; group < 40; ++group)
+        {
+            float d[4];
+            for (auto& v : d)
+                v = group < 10 ? fixed[(size_t) rnd.nextInt (11)] : rnd.nextFloat() * (float) (maxDelay + 4) - 2.0f;
+            const int ahead = rnd.nextInt (4);
+            alignas (16) float four[4];
+            _mm_store_ps (four, c.readAhead4 (d, ahead));
+            for (int l = 0; l < 4; ++l)
+            {
+                const auto single = c.readAhead (d[l], ahead + l);
+                ASSERT_EQ (0, std::memcmp (&four[l], &single, sizeof (float)))
+                    << "position " << c.pos << ", delay " << d[l] << ", ahead " << ahead + l << ": " << four[l]
+                    << " instead of " << single;
+            }
+        }
+        c.push (rnd.nextFloat() * 2.0f - 1.0f);
+        c.pop (0.0f);
+    }
+}

@@ -321,10 +321,16 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
             auto* r = right + start;
             const auto* d0 = m0 + start;
             const auto* d1 = m1 + start;
-            for (int j = 0; j < count; ++j)
+            int k = 0;
+            for (; k + 4 <= count; k += 4)
             {
-                y0[(size_t) j] = line0.readAhead (d0[j], j);
-                y1[(size_t) j] = line1.readAhead (d1[j], j);
+                _mm_storeu_ps (y0.data() + k, line0.readAhead4 (d0 + k, k));
+                _mm_storeu_ps (y1.data() + k, line1.readAhead4 (d1 + k, k));
+            }
+            for (; k < count; ++k)
+            {
+                y0[(size_t) k] = line0.readAhead (d0[k], k);
+                y1[(size_t) k] = line1.readAhead (d1[k], k);
             }
             for (size_t j = 0; j < (size_t) count; ++j)
             {
