@@ -221,11 +221,8 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
     lfo.process (modBlock, n);
     auto* m0 = modBuffer.getWritePointer (0);
     auto* m1 = modBuffer.getWritePointer (1);
-    for (int i = 0; i < n; ++i)
-    {
-        m0[i] = foldCurve.processSample (m0[i]);
-        m1[i] = foldCurve.processSample (m1[i]);
-    }
+    foldCurve.processInPlace (m0, n);
+    foldCurve.processInPlace (m1, n);
     if (modDepth.isSmoothing())
     {
         for (int i = 0; i < n; ++i)
