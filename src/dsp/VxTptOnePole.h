@@ -224,8 +224,16 @@ public:
             a delay under one sample leaves nothing to gain. */
         int runLength (const float* d, int n, int cap) const noexcept
         {
-            auto shortest = (float) maxDelay;
-            for (int i = 0; i < n; ++i)
+            // Four lanes at a time: one serial minimum per sample would cost a block's length in
+            // latency. The delay comes first in each minimum, so a NaN delay is passed over.
+            auto lanes = _mm_set1_ps ((float) maxDelay);
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+                lanes = _mm_min_ps (_mm_loadu_ps (d + i), lanes);
+            alignas (16) float m[4];
+            _mm_store_ps (m, lanes);
+            auto shortest = juce::jmin (m[0], m[1], m[2], m[3]);
+            for (; i < n; ++i)
                 shortest = juce::jmin (shortest, d[i]);
             return shortest >= 1.0f ? juce::jmin (cap, (int) shortest) : 1;
         }

@@ -83,3 +83,37 @@ TEST (VxFracDelayLine, FourReadsAheadMatchSingleReads)
         c.pop (0.0f);
     }
 }
+
+// The run length over a block of delays is the one a sample-by-sample minimum gives, for
+// every length and remainder, with the shortest delay anywhere in the block and NaN passed over.
+TEST (VxFracDelayLine, RunLengthMatchesTheSerialMinimum)
+{
+    constexpr int maxDelay = 2000;
+    VxFracDelayLine line;
+    line.setup (1, maxDelay);
+    const auto c = line.cursor (0);
+    auto serial = [&] (const float* d, int n, int cap)
+    {
+        auto shortest = (float) maxDelay;
+        for (int i = 0; i < n; ++i)
+            shortest = juce::jmin (shortest, d[i]);
+        return shortest >= 1.0f ? juce::jmin (cap, (int) shortest) : 1;
+    };
+
+    juce::Random rnd (6);
+    for (int n : { 0, 1, 3, 4, 5, 7, 8, 13, 64, 511, 512 })
+        for (int trial = 0; trial < 60; ++trial)
+        {
+            std::vector<float> d ((size_t) n);
+            for (auto& v : d)
+                v = 40.0f + rnd.nextFloat() * 1900.0f;
+            if (n > 0 && trial % 3 != 0)
+                d[(size_t) rnd.nextInt (n)] = trial % 2 == 0 ? rnd.nextFloat() * 70.0f : 0.5f;
+            if (n > 0 && trial % 5 == 0)
+                d[(size_t) rnd.nextInt (n)] = std::numeric_limits<float>::quiet_NaN();
+            if (n > 0 && trial % 7 == 0)
+                d[(size_t) rnd.nextInt (n)] = 5000.0f;
+            for (int cap : { 64, 4096 })
+                ASSERT_EQ (c.runLength (d.data(), n, cap), serial (d.data(), n, cap)) << "n " << n << ", trial " << trial;
+        }
+}
