@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <emmintrin.h>
+#include <type_traits>
 
 /** First-order TPT filter (low-pass or high-pass) for up to two channels, the same arithmetic
     as juce::dsp::FirstOrderTPTFilter but with the per-sample step inline, for the buses'
@@ -54,6 +55,15 @@ public:
         const auto y = G * x + oneMinusG * s;
         s = twoG * x + oneMinusTwoG * s;
         return type == Type::lowpass ? y : x - y;
+    }
+
+    /** step for two channels at once, in lanes 0 and 1 of s and x (single precision). */
+    inline __m128 stepLanes (__m128& s, __m128 x) const noexcept
+    {
+        static_assert (std::is_same_v<T, float>, "four float lanes");
+        const auto y = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (G), x), _mm_mul_ps (_mm_set1_ps (oneMinusG), s));
+        s = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (twoG), x), _mm_mul_ps (_mm_set1_ps (oneMinusTwoG), s));
+        return type == Type::lowpass ? y : _mm_sub_ps (x, y);
     }
 
     /** Filters n samples of one channel in place. */

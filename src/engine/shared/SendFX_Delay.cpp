@@ -310,6 +310,7 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto* left = send.getChannelPointer (0);
         auto* right = send.getChannelPointer (1);
         auto fb0 = feedbackState[0], fb1 = feedbackState[1];
+        auto hpLanes = _mm_setr_ps (hp0, hp1, 0.0f, 0.0f), lpLanes = _mm_setr_ps (lp0, lp1, 0.0f, 0.0f);
         std::array<float, delayChunk> y0, y1, in0, in1, sat0, sat1;
         for (int start = 0; start < n; start += maxChunk)
         {
@@ -329,10 +330,13 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
                 y0[(size_t) k] = line0.readAhead (d0[k], k);
                 y1[(size_t) k] = line1.readAhead (d1[k], k);
             }
+            // Both channels' filters in the two low lanes: the same steps, half the work.
             for (size_t j = 0; j < (size_t) count; ++j)
             {
-                y0[j] = lpf.step (lp0, hpf.step (hp0, y0[j]));
-                y1[j] = lpf.step (lp1, hpf.step (hp1, y1[j]));
+                const auto x = _mm_unpacklo_ps (_mm_load_ss (y0.data() + j), _mm_load_ss (y1.data() + j));
+                const auto v = lpf.stepLanes (lpLanes, hpf.stepLanes (hpLanes, x));
+                _mm_store_ss (y0.data() + j, v);
+                _mm_store_ss (y1.data() + j, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
             }
             // Saturated feedback of every frame, four at a time; frame j feeds frame j + 1.
             const auto gv = _mm_set1_ps (g);
@@ -365,6 +369,13 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         feedbackState[1] = fb1;
         delayLine.store (0, line0);
         delayLine.store (1, line1);
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, hpLanes);
+        hp0 = lanes[0];
+        hp1 = lanes[1];
+        _mm_store_ps (lanes, lpLanes);
+        lp0 = lanes[0];
+        lp1 = lanes[1];
     }
     else if (numChannels == 2)
     {
