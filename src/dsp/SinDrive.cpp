@@ -1,5 +1,5 @@
 #include "dsp/SinDrive.h"
-#include "dsp/BiPhasor.h"
+#include "dsp/VxShaperSimd.h"
 
 #include <cmath>
 
@@ -71,12 +71,9 @@ void SinDrive::processBlock (const juce::dsp::ProcessContextReplacing<float>& co
             const float d = settled ? settledDrive : ramp.getNextValue();
             const float w = driveToAngle * d;
             const float g = settled ? settledGain : normaliser (d);
-            float arg[4];
-            for (int l = 0; l < 4; ++l)
-                arg[l] = w * data[i + l];
-            vxsimd::sin_ps (arg, arg);
-            for (int l = 0; l < 4; ++l)
-                data[i + l] = arg[l] * g;
+            // The drives keep nearly every argument within +-pi/4, where the sine is short.
+            const auto arg = _mm_mul_ps (_mm_set1_ps (w), _mm_loadu_ps (data + i));
+            _mm_storeu_ps (data + i, _mm_mul_ps (vx::shaper::sinMostlyFirstOctant (arg), _mm_set1_ps (g)));
         }
 
         for (int i = grouped; i < n; ++i)

@@ -139,8 +139,9 @@ void VxOdDist::processOd (float* s, int channel, int count)
                 [&] (int i, float d)
                 {
                     refresh (d);
+                    // Low and moderate drives keep the arguments within +-pi/4, where the sine is short.
                     const auto arg = _mm_mul_ps (_mm_loadu_ps (s + i), _mm_set1_ps (w));
-                    _mm_storeu_ps (s + i, _mm_mul_ps (vx::shaper::sin (arg), _mm_set1_ps (norm)));
+                    _mm_storeu_ps (s + i, _mm_mul_ps (vx::shaper::sinMostlyFirstOctant (arg), _mm_set1_ps (norm)));
                 },
                 [&] (int i, float d)
                 {

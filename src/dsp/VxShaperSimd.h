@@ -6,11 +6,23 @@
     power (Cephes methods), clamp. */
 namespace vx::shaper
 {
+    /** Octant index scale of the sine's range reduction. */
+    constexpr float fourOverPi = 1.27323954473516f;
+
     /** Reciprocal estimate refined by one Newton step: r' = 2r - d r^2. */
     inline __m128 rcpNewton (__m128 d) noexcept
     {
         const auto r = _mm_rcp_ps (d);
         return _mm_sub_ps (_mm_add_ps (r, r), _mm_mul_ps (d, _mm_mul_ps (r, r)));
+    }
+
+    /** The sine polynomial of a reduced argument r (|r| <= pi/4) and its square z. */
+    inline __m128 sinPolynomial (__m128 r, __m128 z) noexcept
+    {
+        auto ps = _mm_set1_ps (-1.9515295891e-4f);
+        ps = _mm_add_ps (_mm_mul_ps (ps, z), _mm_set1_ps (8.3321608736e-3f));
+        ps = _mm_add_ps (_mm_mul_ps (ps, z), _mm_set1_ps (-1.6666654611e-1f));
+        return _mm_add_ps (_mm_mul_ps (_mm_mul_ps (ps, z), r), r);
     }
 
     /** Sine of four values, Cephes single-precision method (|error| < 2e-7 over a few cycles). */
@@ -21,7 +33,7 @@ namespace vx::shaper
         // Bounded so the octant index fits an int: huge inputs stay finite instead of overflowing.
         x = _mm_min_ps (_mm_andnot_ps (signMask, x), _mm_set1_ps (8388608.0f));
 
-        auto j = _mm_cvttps_epi32 (_mm_mul_ps (x, _mm_set1_ps (1.27323954473516f)));
+        auto j = _mm_cvttps_epi32 (_mm_mul_ps (x, _mm_set1_ps (fourOverPi)));
         j = _mm_and_si128 (_mm_add_epi32 (j, _mm_set1_epi32 (1)), _mm_set1_epi32 (~1));
         const auto y = _mm_cvtepi32_ps (j);
 
@@ -41,13 +53,23 @@ namespace vx::shaper
         pc = _mm_mul_ps (_mm_mul_ps (pc, z), z);
         pc = _mm_add_ps (_mm_sub_ps (pc, _mm_mul_ps (z, _mm_set1_ps (0.5f))), _mm_set1_ps (1.0f));
 
-        auto ps = _mm_set1_ps (-1.9515295891e-4f);
-        ps = _mm_add_ps (_mm_mul_ps (ps, z), _mm_set1_ps (8.3321608736e-3f));
-        ps = _mm_add_ps (_mm_mul_ps (ps, z), _mm_set1_ps (-1.6666654611e-1f));
-        ps = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (ps, z), r), r);
+        const auto ps = sinPolynomial (r, z);
 
         const auto poly = _mm_or_ps (_mm_and_ps (useCos, pc), _mm_andnot_ps (useCos, ps));
         return _mm_xor_ps (poly, sign);
+    }
+
+    /** The same bits as sin, with a short path for four values that all lie within +-pi/4
+        (|x| 4/pi < 1): there the range reduction leaves |x| unchanged and picks the sine
+        polynomial. For shapers whose arguments mostly do. */
+    inline __m128 sinMostlyFirstOctant (__m128 x) noexcept
+    {
+        const auto signMask = _mm_castsi128_ps (_mm_set1_epi32 ((int) 0x80000000));
+        const auto a = _mm_andnot_ps (signMask, x);
+        const auto inside = _mm_cmplt_ps (_mm_mul_ps (a, _mm_set1_ps (fourOverPi)), _mm_set1_ps (1.0f));
+        if (_mm_movemask_ps (inside) == 0xf)
+            return _mm_xor_ps (sinPolynomial (a, _mm_mul_ps (a, a)), _mm_and_ps (x, signMask));
+        return sin (x);
     }
 
     inline __m128 clamp (__m128 x, float lo, float hi) noexcept

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <emmintrin.h>
+#include <type_traits>
 
 /** First-order TPT filter (low-pass or high-pass) for up to two channels, the same arithmetic
     as juce::dsp::FirstOrderTPTFilter but with the per-sample step inline, for the buses'
@@ -54,6 +55,15 @@ public:
         const auto y = G * x + oneMinusG * s;
         s = twoG * x + oneMinusTwoG * s;
         return type == Type::lowpass ? y : x - y;
+    }
+
+    /** step for two channels at once, in lanes 0 and 1 of s and x (single precision). */
+    inline __m128 stepLanes (__m128& s, __m128 x) const noexcept
+    {
+        static_assert (std::is_same_v<T, float>, "four float lanes");
+        const auto y = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (G), x), _mm_mul_ps (_mm_set1_ps (oneMinusG), s));
+        s = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (twoG), x), _mm_mul_ps (_mm_set1_ps (oneMinusTwoG), s));
+        return type == Type::lowpass ? y : _mm_sub_ps (x, y);
     }
 
     /** Filters n samples of one channel in place. */
@@ -199,13 +209,41 @@ public:
             return a + frac * (line[i2] - a);
         }
 
+        /** readAhead of four delays d[0..3] at ahead .. ahead + 3: the same values, with the
+            clamp, split and wrap done four lanes at a time. */
+        inline __m128 readAhead4 (const float* d, int ahead) const noexcept
+        {
+            // Operand order as in the scalar clamp: a value equal to a bound is kept as it is.
+            const auto v = _mm_min_ps (_mm_set1_ps ((float) maxDelay), _mm_max_ps (_mm_setzero_ps(), _mm_loadu_ps (d)));
+            const auto di = _mm_cvttps_epi32 (v);
+            const auto frac = _mm_sub_ps (v, _mm_cvtepi32_ps (di));
+            const auto zero = _mm_setzero_si128(), sizeV = _mm_set1_epi32 (size);
+            auto wrap = [&] (__m128i i) { return _mm_add_epi32 (i, _mm_and_si128 (_mm_cmplt_epi32 (i, zero), sizeV)); };
+            const auto i1 = wrap (_mm_sub_epi32 (_mm_add_epi32 (_mm_set1_epi32 (pos + ahead), _mm_setr_epi32 (0, 1, 2, 3)), di));
+            const auto i2 = wrap (_mm_sub_epi32 (i1, _mm_set1_epi32 (1)));
+            alignas (16) int k1[4], k2[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (k1), i1);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (k2), i2);
+            const auto a = _mm_setr_ps (line[k1[0]], line[k1[1]], line[k1[2]], line[k1[3]]);
+            const auto b = _mm_setr_ps (line[k2[0]], line[k2[1]], line[k2[2]], line[k2[3]]);
+            return _mm_add_ps (a, _mm_mul_ps (frac, _mm_sub_ps (b, a)));
+        }
+
         /** The longest run of samples (up to cap) over which every pop of delays d[0..n) reads
             only samples pushed before the run, so the run's reads can all come first; 1 when
             a delay under one sample leaves nothing to gain. */
         int runLength (const float* d, int n, int cap) const noexcept
         {
-            auto shortest = (float) maxDelay;
-            for (int i = 0; i < n; ++i)
+            // Four lanes at a time: one serial minimum per sample would cost a block's length in
+            // latency. The delay comes first in each minimum, so a NaN delay is passed over.
+            auto lanes = _mm_set1_ps ((float) maxDelay);
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+                lanes = _mm_min_ps (_mm_loadu_ps (d + i), lanes);
+            alignas (16) float m[4];
+            _mm_store_ps (m, lanes);
+            auto shortest = juce::jmin (m[0], m[1], m[2], m[3]);
+            for (; i < n; ++i)
                 shortest = juce::jmin (shortest, d[i]);
             return shortest >= 1.0f ? juce::jmin (cap, (int) shortest) : 1;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/SinDrive.h"
+#include "dsp/BiPhasor.h"
 
 #include <cmath>
 #include <random>
@@ -108,6 +109,80 @@ TEST (SinDrive, ChannelsUseTheirOwnDrive)
     mono.setSample (0, 5, 1.0f);
     process (drive, mono);
     EXPECT_NEAR (mono.getSample (0, 5), 1.0f, 1.0e-6f);
+}
+
+namespace
+{
+    /** The block form before its short sine path: one Cephes sine per group of four. */
+    void referenceBlock (SinDrive& drive, juce::AudioBuffer<float>& buffer)
+    {
+        const int n = buffer.getNumSamples();
+        const int grouped = n & ~3;
+        SinDrive::Ramp* ramps[] = { &drive.leftDrive, &drive.rightDrive };
+        for (int ch = 0; ch < juce::jmin (2, buffer.getNumChannels()); ++ch)
+        {
+            auto& ramp = *ramps[ch];
+            auto* data = buffer.getWritePointer (ch);
+            const bool settled = ! ramp.isSmoothing();
+            const float settledDrive = ramp.getTargetValue();
+            const float settledGain = settled ? SinDrive::normaliser (settledDrive) : 0.0f;
+            for (int i = 0; i < grouped; i += 4)
+            {
+                const float d = settled ? settledDrive : ramp.getNextValue();
+                const float w = SinDrive::driveToAngle * d;
+                const float g = settled ? settledGain : SinDrive::normaliser (d);
+                float arg[4];
+                for (int l = 0; l < 4; ++l)
+                    arg[l] = w * data[i + l];
+                vxsimd::sin_ps (arg, arg);
+                for (int l = 0; l < 4; ++l)
+                    data[i + l] = arg[l] * g;
+            }
+            for (int i = grouped; i < n; ++i)
+            {
+                const float d = ramp.getNextValue();
+                data[i] = std::sin (SinDrive::driveToAngle * d * data[i]) * SinDrive::normaliser (d);
+            }
+        }
+    }
+}
+
+TEST (SinDrive, BlockMatchesTheFullSineFormBitForBit)
+{
+    std::mt19937 rng (5);
+    // Quiet to hot inputs and drives from transparent to folding: both sine paths and mixed groups.
+    for (float level : { 0.05f, 0.4f, 1.0f, 3.0f })
+    {
+        std::uniform_real_distribution<float> noise (-level, level);
+        for (int blockSize : { 1, 3, 4, 7, 64, 509, 512 })
+        {
+            SinDrive fast, reference;
+            fast.setSampleRate (48000.0f);
+            reference.setSampleRate (48000.0f);
+            const float drives[][2] { { 1.0f, 1.0f }, { 4.3f, 2.0f }, { 0.01f, 9.0f }, { 21.0f, 4.3f }, { 4.3f, 4.3f } };
+            for (int b = 0; b < 40; ++b)
+            {
+                // New targets every few blocks, so ramps run inside blocks and across them.
+                if (b % 3 == 0)
+                    for (auto* d : { &fast, &reference })
+                    {
+                        d->leftDrive.setTargetValue (drives[(size_t) (b / 3) % 5][0]);
+                        d->rightDrive.setTargetValue (drives[(size_t) (b / 3) % 5][1]);
+                    }
+                juce::AudioBuffer<float> a (2, blockSize);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                        a.setSample (ch, i, noise (rng));
+                juce::AudioBuffer<float> r (a);
+                process (fast, a);
+                referenceBlock (reference, r);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                        ASSERT_EQ (a.getSample (ch, i), r.getSample (ch, i))
+                            << "level " << level << " block " << blockSize << " #" << b << " ch " << ch << " i " << i;
+            }
+        }
+    }
 }
 
 class SinDriveSignals : public ::testing::TestWithParam<double> {};

@@ -5,6 +5,8 @@
 #include "dsp/EffectTestSupport.h"
 
 #include <chrono>
+#include <random>
+#include <vector>
 #include <future>
 #include <thread>
 
@@ -106,6 +108,85 @@ TEST (VxCompressor, TimeCoefficientsAndRateFloor)
 
     core.calcAtkCoef (0.15f);
     EXPECT_NEAR (core.getAttackCoef(), padeExp (-1.00239348 / (48.0 * (1.0 + 499.0 * exactCurve (0.15)))), 2.0e-6);
+}
+
+namespace
+{
+    /** The core's block, one sample at a time through envelope, curve and ballistics, with
+        the same rounding: the power in groups of four up to the block's last whole group. */
+    void referenceCompress (const VxCompressor& core, float& env, float& state, juce::AudioBuffer<float>& io)
+    {
+        const auto n = io.getNumSamples();
+        std::vector<float> gain ((size_t) n);
+        const auto t = core.getThresholdGain(), exponent = core.getGainExponent(), scale = core.getGainScale();
+        const auto envRel = core.getEnvReleaseCoef(), atk = core.getAttackCoef(), rel = core.getReleaseCoef();
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = std::max (std::abs (io.getSample (0, i)), std::abs (io.getSample (1, i)));
+            const auto decayed = env * envRel + x * (1.0f - envRel);
+            env = decayed > x ? decayed : x;
+            gain[(size_t) i] = env;
+        }
+        const auto grouped = n & ~3;
+        for (int i = 0; i < grouped; i += 4)
+        {
+            bool anyAbove = false;
+            for (int l = 0; l < 4; ++l)
+                anyAbove = anyAbove || gain[(size_t) (i + l)] > t;
+            alignas (16) float p[4];
+            _mm_store_ps (p, vx::shaper::pow (_mm_loadu_ps (gain.data() + i), _mm_set1_ps (exponent)));
+            for (int l = 0; l < 4; ++l)
+            {
+                auto& v = gain[(size_t) (i + l)];
+                v = anyAbove && v > t ? p[l] * scale : 1.0f;
+            }
+        }
+        for (int i = grouped; i < n; ++i)
+            gain[(size_t) i] = gain[(size_t) i] > t ? std::pow (gain[(size_t) i], exponent) * scale : 1.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto target = gain[(size_t) i];
+            state = state > target ? state * atk + target * (1.0f - atk) : state * rel + target * (1.0f - rel);
+            for (int ch = 0; ch < 2; ++ch)
+                io.setSample (ch, i, io.getSample (ch, i) * state);
+        }
+        if (! (env < -VxCompressor::snapLevel || env > VxCompressor::snapLevel))
+            env = 0.0f;
+    }
+}
+
+TEST (VxCompressor, PipelinedBlockMatchesTheSampleBySampleFormBitForBit)
+{
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    VxCompressor core;
+    core.prepare (effecttest::spec (48000.0, 512));
+    int block = 0;
+    // Odd, short and full lengths; settings that move every few blocks, so ramps run; loud,
+    // quiet and silent passages, so the envelope attacks, releases and snaps.
+    for (int length : { 1, 3, 31, 32, 33, 64, 65, 100, 511, 512, 7, 96, 2, 512, 129 })
+        for (int repeat = 0; repeat < 6; ++repeat, ++block)
+        {
+            const auto phase = (float) (block % 7) / 7.0f;
+            core.setParams (0.2f + 0.6f * phase, phase, 0.1f + 0.3f * phase, 0.9f - 0.5f * phase);
+            const auto level = block % 5 == 4 ? 0.0f : (block % 3 == 0 ? 1.5f : 0.3f);
+            juce::AudioBuffer<float> io (2, length);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    io.setSample (ch, i, level * noise (rng) * (ch == 0 ? 1.0f : 0.6f));
+            juce::AudioBuffer<float> expected (io);
+            auto env = core.getEnvelope(), state = core.getGainState();
+            referenceCompress (core, env, state, expected);
+
+            juce::dsp::AudioBlock<float> blk (io);
+            core.process (juce::dsp::ProcessContextReplacing<float> (blk));
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (io.getSample (ch, i), expected.getSample (ch, i))
+                        << "block " << block << " length " << length << " ch " << ch << " i " << i;
+            ASSERT_EQ (core.getEnvelope(), env) << "block " << block;
+            ASSERT_EQ (core.getGainState(), state) << "block " << block;
+        }
 }
 
 TEST (VxCompressor, VectorGainCurveMatchesThePowerFunction)

@@ -71,3 +71,50 @@ TEST (VxOversampler2x, ResetClearsTheHistory)
     os.processSamplesDown (quiet);
     EXPECT_EQ (effecttest::peak (silence), 0.0f);
 }
+
+// The fused frame-by-frame path gives, to the bit, what up-sampling, the curve over the
+// up-sampled block and down-sampling give: stereo and mono, blocks of every remainder, with the
+// state carried from block to block, for a plain pass and a bending curve.
+TEST (VxOversampler2x, FusedPathMatchesUpCurveDownBitForBit)
+{
+    const auto bend = [] (__m128 v) { return _mm_mul_ps (v, _mm_sub_ps (_mm_set1_ps (1.5f), _mm_mul_ps (v, v))); };
+    for (size_t channels : { (size_t) 1, (size_t) 2 })
+        for (int curve = 0; curve < 2; ++curve)
+            for (int blockSize : { 1, 3, 7, 64, 256 })
+            {
+                VxOversampler2x fused, split;
+                fused.prepare (channels, 256);
+                split.prepare (channels, 256);
+                auto a = effecttest::makeSignal (Signal::noise, blockSize * 6, 48000.0);
+                a.applyGain (1.3f);
+                juce::AudioBuffer<float> source (a);
+                juce::AudioBuffer<float> b (a);
+
+                juce::dsp::AudioBlock<float> fusedAll (a), splitAll (b);
+                for (int start = 0; start < a.getNumSamples(); start += blockSize)
+                {
+                    auto fusedBlock = fusedAll.getSubsetChannelBlock (0, channels).getSubBlock ((size_t) start, (size_t) blockSize);
+                    auto splitBlock = splitAll.getSubsetChannelBlock (0, channels).getSubBlock ((size_t) start, (size_t) blockSize);
+                    if (curve == 0)
+                        fused.processFused (fusedBlock, fusedBlock, [] (__m128 v) { return v; });
+                    else
+                        fused.processFused (fusedBlock, fusedBlock, bend);
+
+                    auto up = split.processSamplesUp (splitBlock);
+                    for (size_t ch = 0; curve == 1 && ch < channels; ++ch)
+                    {
+                        auto* s = up.getChannelPointer (ch);
+                        for (size_t i = 0; i + 4 <= up.getNumSamples(); i += 4)
+                            _mm_storeu_ps (s + i, bend (_mm_loadu_ps (s + i)));
+                        for (size_t i = up.getNumSamples() & ~(size_t) 3; i < up.getNumSamples(); ++i)
+                            s[i] = _mm_cvtss_f32 (bend (_mm_set_ss (s[i])));
+                    }
+                    split.processSamplesDown (splitBlock);
+                }
+
+                for (int ch = 0; ch < (int) channels; ++ch)
+                    for (int i = 0; i < a.getNumSamples(); ++i)
+                        ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i))
+                            << channels << " channels, curve " << curve << ", blocks of " << blockSize << ", sample " << i;
+            }
+}

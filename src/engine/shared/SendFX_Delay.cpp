@@ -221,11 +221,8 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
     lfo.process (modBlock, n);
     auto* m0 = modBuffer.getWritePointer (0);
     auto* m1 = modBuffer.getWritePointer (1);
-    for (int i = 0; i < n; ++i)
-    {
-        m0[i] = foldCurve.processSample (m0[i]);
-        m1[i] = foldCurve.processSample (m1[i]);
-    }
+    foldCurve.processInPlace (m0, n);
+    foldCurve.processInPlace (m1, n);
     if (modDepth.isSmoothing())
     {
         for (int i = 0; i < n; ++i)
@@ -313,6 +310,7 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         auto* left = send.getChannelPointer (0);
         auto* right = send.getChannelPointer (1);
         auto fb0 = feedbackState[0], fb1 = feedbackState[1];
+        auto hpLanes = _mm_setr_ps (hp0, hp1, 0.0f, 0.0f), lpLanes = _mm_setr_ps (lp0, lp1, 0.0f, 0.0f);
         std::array<float, delayChunk> y0, y1, in0, in1, sat0, sat1;
         for (int start = 0; start < n; start += maxChunk)
         {
@@ -321,15 +319,24 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
             auto* r = right + start;
             const auto* d0 = m0 + start;
             const auto* d1 = m1 + start;
-            for (int j = 0; j < count; ++j)
+            int k = 0;
+            for (; k + 4 <= count; k += 4)
             {
-                y0[(size_t) j] = line0.readAhead (d0[j], j);
-                y1[(size_t) j] = line1.readAhead (d1[j], j);
+                _mm_storeu_ps (y0.data() + k, line0.readAhead4 (d0 + k, k));
+                _mm_storeu_ps (y1.data() + k, line1.readAhead4 (d1 + k, k));
             }
+            for (; k < count; ++k)
+            {
+                y0[(size_t) k] = line0.readAhead (d0[k], k);
+                y1[(size_t) k] = line1.readAhead (d1[k], k);
+            }
+            // Both channels' filters in the two low lanes: the same steps, half the work.
             for (size_t j = 0; j < (size_t) count; ++j)
             {
-                y0[j] = lpf.step (lp0, hpf.step (hp0, y0[j]));
-                y1[j] = lpf.step (lp1, hpf.step (hp1, y1[j]));
+                const auto x = _mm_unpacklo_ps (_mm_load_ss (y0.data() + j), _mm_load_ss (y1.data() + j));
+                const auto v = lpf.stepLanes (lpLanes, hpf.stepLanes (hpLanes, x));
+                _mm_store_ss (y0.data() + j, v);
+                _mm_store_ss (y1.data() + j, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
             }
             // Saturated feedback of every frame, four at a time; frame j feeds frame j + 1.
             const auto gv = _mm_set1_ps (g);
@@ -362,6 +369,13 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
         feedbackState[1] = fb1;
         delayLine.store (0, line0);
         delayLine.store (1, line1);
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, hpLanes);
+        hp0 = lanes[0];
+        hp1 = lanes[1];
+        _mm_store_ps (lanes, lpLanes);
+        lp0 = lanes[0];
+        lp1 = lanes[1];
     }
     else if (numChannels == 2)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/VxDucker_Engine.h"
+#include "dsp/VxLookupTransform.h"
 #include "dsp/VxTptOnePole.h"
 #include "dsp/VxOverDrive.h"
 #include "dsp/VxReverse.h"
@@ -67,7 +68,7 @@ private:
                  bool fadeIn, bool bypassDrive);
 
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
-    juce::dsp::LookupTableTransform<float> foldCurve;
+    VxLookupTransform foldCurve;
     bool stepMode;
     bool firstUpdate = true;
     bool firstBlock = false;
