@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <cstddef>
 #include <emmintrin.h>
 #include <vector>
@@ -9,7 +10,7 @@
 /** A curve sampled at evenly spaced points over [min, max], read with its input limited to
     that range and linear interpolation between points. The points and every read's arithmetic
     are those of juce::dsp::LookupTableTransform, so both give the same value to the bit; this
-    one also reads four inputs at once. Reads neither allocate nor lock. */
+    one also reads four inputs at once. Reads neither allocate nor lock; initialise does. */
 class VxCurveTable
 {
 public:
@@ -28,9 +29,10 @@ public:
         points[numPoints] = points[numPoints - 1];
     }
 
+    /** A NaN reads the first point, where the framework's table would read outside itself. */
     float processSample (float x) const noexcept
     {
-        const auto index = scaler * juce::jlimit (minIn, maxIn, x) + offset;
+        const auto index = scaler * juce::jlimit (minIn, maxIn, std::isnan (x) ? minIn : x) + offset;
         const auto i = static_cast<unsigned int> (index);
         const auto f = index - (float) i;
         const auto x0 = points[i];
@@ -41,7 +43,9 @@ public:
     /** processSample of each lane. */
     __m128 process4 (__m128 x) const noexcept
     {
-        const auto index = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (scaler), limit (x, minIn, maxIn)), _mm_set1_ps (offset));
+        // This operand order keeps the scalar limit's results and sends a NaN to the bottom.
+        const auto limited = _mm_min_ps (_mm_set1_ps (maxIn), _mm_max_ps (x, _mm_set1_ps (minIn)));
+        const auto index = _mm_add_ps (_mm_mul_ps (_mm_set1_ps (scaler), limited), _mm_set1_ps (offset));
         // The index lies in [0, number of points), where a signed truncation is the unsigned one.
         const auto i = _mm_cvttps_epi32 (index);
         const auto f = _mm_sub_ps (index, _mm_cvtepi32_ps (i));
@@ -51,6 +55,16 @@ public:
         const auto x0 = _mm_setr_ps (p[at[0]], p[at[1]], p[at[2]], p[at[3]]);
         const auto x1 = _mm_setr_ps (p[at[0] + 1], p[at[1] + 1], p[at[2] + 1], p[at[3] + 1]);
         return _mm_add_ps (x0, _mm_mul_ps (f, _mm_sub_ps (x1, x0)));
+    }
+
+    /** processSample over n values in place. */
+    void processInPlace (float* x, int n) const noexcept
+    {
+        int k = 0;
+        for (; k + 4 <= n; k += 4)
+            _mm_storeu_ps (x + k, process4 (_mm_loadu_ps (x + k)));
+        for (; k < n; ++k)
+            x[k] = processSample (x[k]);
     }
 
     /** juce::jlimit (lo, hi, v) in each lane, NaN included. */

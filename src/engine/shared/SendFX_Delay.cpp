@@ -353,10 +353,10 @@ void SendFX_Delay::runBus (juce::dsp::AudioBlock<float>& sendIn, const juce::dsp
             }
             in0[0] = l[0] - fb0;
             in1[0] = r[0] - fb1;
-            for (size_t k = 1; k < (size_t) count; ++k)
+            for (size_t f = 1; f < (size_t) count; ++f)
             {
-                in0[k] = l[k] - sat0[k - 1];
-                in1[k] = r[k] - sat1[k - 1];
+                in0[f] = l[f] - sat0[f - 1];
+                in1[f] = r[f] - sat1[f - 1];
             }
             fb0 = sat0[(size_t) count - 1];
             fb1 = sat1[(size_t) count - 1];

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/VxDucker_Engine.h"
-#include "dsp/VxLookupTransform.h"
+#include "dsp/VxCurveTable.h"
 #include "dsp/VxTptOnePole.h"
 #include "dsp/VxOverDrive.h"
 #include "dsp/VxReverse.h"
@@ -68,7 +68,7 @@ private:
                  bool fadeIn, bool bypassDrive);
 
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
-    VxLookupTransform foldCurve;
+    VxCurveTable foldCurve;
     bool stepMode;
     bool firstUpdate = true;
     bool firstBlock = false;
