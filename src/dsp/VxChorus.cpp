@@ -76,8 +76,18 @@ namespace
         {
             auto* m = buffer.getWritePointer (j);
             auto& c = centre[(size_t) j];
-            for (int i = 0; i < n; ++i)
-                m[i] = juce::jmax (c.getNextValue() + swingMs * m[i], 1.0f) * samplesPerMs;
+            if (c.isSmoothing())
+            {
+                for (int i = 0; i < n; ++i)
+                    m[i] = juce::jmax (c.getNextValue() + swingMs * m[i], 1.0f) * samplesPerMs;
+            }
+            else
+            {
+                // A settled centre is one value for the block: the loop then runs in vectors.
+                const auto centreMs = c.getTargetValue();
+                for (int i = 0; i < n; ++i)
+                    m[i] = juce::jmax (centreMs + swingMs * m[i], 1.0f) * samplesPerMs;
+            }
         }
     }
 }
