@@ -148,6 +148,7 @@ void VxChorus::prepare (const juce::dsp::ProcessSpec& spec)
     feedbackRamps.resize (spec.numChannels);
     feedbackState.resize (spec.numChannels, 0.0f);
     lfoBuffer.setSize (2, (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize), false, false, true);
+    delayed.assign ((size_t) lfoBuffer.getNumSamples(), 0.0f);
 
     update();
     reset();
@@ -194,6 +195,17 @@ void VxChorus::process (const juce::dsp::ProcessContextReplacing<float>& context
         auto& fbRamp = feedbackRamps[(size_t) j];
         auto fb = feedbackState[(size_t) j];
         auto line = delayLine.cursor (j);
+        // Without feedback the pushes are the input itself, so they can all go first (the
+        // reverb's chorus never feeds back).
+        const auto noFeedback = fb == 0.0f && ! fbRamp.isSmoothing() && fbRamp.getTargetValue() == 0.0f;
+        if (noFeedback && line.pushAllThenPop (x, d, delayed.data(), n))
+        {
+            const auto* y = delayed.data();
+            for (int i = 0; i < n; ++i)
+                x[i] = wetInputGain * x[i] + wetDelayGain * y[i];
+            delayLine.store (j, line);
+            continue;
+        }
         for (int i = 0; i < n; ++i)
         {
             const auto in = x[i];

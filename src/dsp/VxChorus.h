@@ -58,6 +58,7 @@ private:
     juce::dsp::DryWetMixer<float> mixer;
     std::vector<float> feedbackState;
     juce::AudioBuffer<float> lfoBuffer;
+    std::vector<float> delayed;
     VxTptOnePole<float> lowPass, highPass;
     VxStereoPhasor lfo;
     double sampleRate = 44100.0;

@@ -260,6 +260,39 @@ public:
             }
         }
 
+        /** push (x[i]) then y[i] = pop (d[i]) for each of n samples, with all pushes first: the
+            reads then form no chain from sample to sample. Only when no later push of the
+            run reaches a slot an earlier read takes; returns false (and does nothing)
+            otherwise. */
+        bool pushAllThenPop (const float* x, const float* d, float* y, int n) noexcept
+        {
+            // Delays inside 0..maxDelay need no clamp.
+            const auto range = juce::FloatVectorOperations::findMinAndMax (d, n);
+            if (! (range.getStart() >= 0.0f && range.getEnd() <= (float) maxDelay)
+                || (int) range.getEnd() + n + 1 >= size)
+                return false;
+
+            auto p = pos;
+            write (x, n);
+            for (int i = 0; i < n; ++i)
+            {
+                const auto di = d[i];
+                const auto whole = (int) di;
+                const auto frac = di - (float) whole;
+                auto i1 = p - whole;
+                if (i1 < 0)
+                    i1 += size;
+                auto i2 = i1 - 1;
+                if (i2 < 0)
+                    i2 += size;
+                const auto a = line[i1];
+                y[i] = a + frac * (line[i2] - a);
+                if (++p >= size)
+                    p = 0;
+            }
+            return true;
+        }
+
         /** `count` pushes, each followed by the advance of a pop. */
         void write (const float* src, int count) noexcept
         {

@@ -214,25 +214,28 @@ TEST (ChorusFlanger, FiniteUnderNoiseAtEveryRate)
     }
 }
 
-// The chorus against its form before the settled ramps left the sample loops: the reverb's
+// The chorus against its form before its fast paths: the reverb's
 // setting (no feedback, full stereo) and one with feedback, with rate, depth, mix and centre
 // delay moved between blocks so that ramps run inside blocks, over blocks of one frame, odd
 // lengths and whole blocks; both channels must match sample for sample.
 TEST (VxChorus, MatchesTheFormerSampleLoops)
 {
-    for (const auto feedback : { 0.0f, 0.6f })
+    // A centre delay of up to 100 ms leaves too little line behind a block for all its
+    // pushes to go first, so those blocks take the sample loop.
+    const std::vector<std::pair<float, float>> cases { { 0.0f, 10.0f }, { 0.6f, 10.0f }, { 0.0f, 97.0f } };
+    for (const auto& [feedback, centreSpan] : cases)
     {
         constexpr int capacity = 512;
         VxChorus chorus;
         referencechorus::ReferenceVxChorus reference;
-        const auto configure = [feedback] (auto& fx, float phase)
+        const auto configure = [feedback = feedback, centreSpan = centreSpan] (auto& fx, float phase)
         {
             fx.setFeedback (feedback);
             fx.setStereo (1.0f);
             fx.setMix (0.2f + 0.8f * phase);
             fx.setRate (0.2f + 5.0f * phase);
             fx.setDepth (phase);
-            fx.setCentreDelay (3.0f + 10.0f * phase);
+            fx.setCentreDelay (3.0f + centreSpan * phase);
         };
         configure (chorus, 0.0f);
         configure (reference, 0.0f);
