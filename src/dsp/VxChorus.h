@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/VxTptOnePole.h"
+#include "dsp/VxShapeTable.h"
 #include "dsp/VxStereoPhasor.h"
 
 #include <array>
@@ -50,7 +51,7 @@ public:
 private:
     void update();
 
-    juce::dsp::LookupTableTransform<float> lfoShape;
+    VxShapeTable lfoShape;
     VxFracDelayLine delayLine;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 2> centreDelay;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> depthRamp;
