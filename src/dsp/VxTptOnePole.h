@@ -166,17 +166,7 @@ public:
 
         inline float pop (float d) noexcept
         {
-            d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
-            const auto di = (int) d;
-            const auto frac = d - (float) di;
-            auto i1 = pos - di;
-            if (i1 < 0)
-                i1 += size;
-            auto i2 = i1 - 1;
-            if (i2 < 0)
-                i2 += size;
-            const auto a = line[i1];
-            const auto y = a + frac * (line[i2] - a);
+            const auto y = readBack (pos, clamp (d));
             if (++pos >= size)
                 pos = 0;
             return y;
@@ -186,10 +176,20 @@ public:
             least ahead + 1: the samples it reads are all in the line already. */
         inline float readAhead (float d, int ahead) const noexcept
         {
-            d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
+            return readBack (pos + ahead, clamp (d));
+        }
+
+        inline float clamp (float d) const noexcept
+        {
+            return d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
+        }
+
+        /** The input d (0..maxDelay) samples before the one at slot `at`, interpolated. */
+        inline float readBack (int at, float d) const noexcept
+        {
             const auto di = (int) d;
             const auto frac = d - (float) di;
-            auto i1 = pos + ahead - di;
+            auto i1 = at - di;
             if (i1 < 0)
                 i1 += size;
             auto i2 = i1 - 1;
@@ -276,17 +276,7 @@ public:
             write (x, n);
             for (int i = 0; i < n; ++i)
             {
-                const auto di = d[i];
-                const auto whole = (int) di;
-                const auto frac = di - (float) whole;
-                auto i1 = p - whole;
-                if (i1 < 0)
-                    i1 += size;
-                auto i2 = i1 - 1;
-                if (i2 < 0)
-                    i2 += size;
-                const auto a = line[i1];
-                y[i] = a + frac * (line[i2] - a);
+                y[i] = readBack (p, d[i]);
                 if (++p >= size)
                     p = 0;
             }
