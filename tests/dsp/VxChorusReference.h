@@ -8,10 +8,9 @@
 #include <cmath>
 #include <vector>
 
-/** The chorus as it was before its settled ramps were taken out of the sample loops. Tests
-    hold the chorus to it sample for sample. */
-/** Stereo chorus: the input is tone-filtered, run through a delay line swept by a stereo LFO
-    with subtracted feedback, and blended with the dry signal. At most two channels. */
+/** The chorus as it was before its block-at-a-time paths: a copy of its former sample loops
+    and JUCE's lookup transform for the LFO shape. Tests hold the chorus to it sample for
+    sample. */
 namespace referencechorus
 {
 class ReferenceVxChorus : public juce::dsp::ProcessorBase
@@ -97,56 +96,56 @@ inline juce::dsp::AudioBlock<float> activeBlock (const juce::dsp::ProcessContext
     return block.getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
 }
 
-    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
-    constexpr double rampSeconds = 0.05;
-    constexpr double ln800 = 6.684611727667927;
+constexpr double rampSeconds = 0.05;
+constexpr double ln800 = 6.684611727667927;
 
-    inline int steps (double rate, double seconds) { return vx::curves::rampSteps (seconds, rate); }
+inline int steps (double rate, double seconds) { return vx::curves::rampSteps (seconds, rate); }
 
-    inline float hpCutoff (float x) { return (float) std::exp (3.912023005428146 * (double) x + 2.995732273553991); }
+inline float hpCutoff (float x) { return (float) std::exp (3.912023005428146 * (double) x + 2.995732273553991); }
 
-    /** Fills the LFO block for n samples and turns each phase into a depth-scaled shape value. */
-    template <typename Shape>
-    inline void shapeLfo (juce::AudioBuffer<float>& buffer, int numChannels, int n, const Shape& shape, Ramp& depthRamp)
+/** Fills the LFO block for n samples and turns each phase into a depth-scaled shape value. */
+template <typename Shape>
+inline void shapeLfo (juce::AudioBuffer<float>& buffer, int numChannels, int n, const Shape& shape, Ramp& depthRamp)
+{
+    for (int j = 0; j < numChannels; ++j)
     {
-        for (int j = 0; j < numChannels; ++j)
-        {
-            auto* p = buffer.getWritePointer (j);
-            for (int i = 0; i < n; ++i)
-                p[i] = shape.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, p[i]));
-        }
-
-        auto* m0 = buffer.getWritePointer (0);
-        auto* m1 = buffer.getWritePointer (1);
-        if (depthRamp.isSmoothing())
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                const auto d = depthRamp.getNextValue();
-                m0[i] *= d;
-                m1[i] *= d;
-            }
-        }
-        else
-        {
-            juce::FloatVectorOperations::multiply (m0, depthRamp.getTargetValue(), n);
-            juce::FloatVectorOperations::multiply (m1, depthRamp.getTargetValue(), n);
-        }
+        auto* p = buffer.getWritePointer (j);
+        for (int i = 0; i < n; ++i)
+            p[i] = shape.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, p[i]));
     }
 
-    /** Turns the modulation values into delays in samples. */
-    inline void modulationToDelay (juce::AudioBuffer<float>& buffer, int numChannels, int n, std::array<Ramp, 2>& centre,
-                            float swingMs, float samplesPerMs)
+    auto* m0 = buffer.getWritePointer (0);
+    auto* m1 = buffer.getWritePointer (1);
+    if (depthRamp.isSmoothing())
     {
-        for (int j = 0; j < numChannels; ++j)
+        for (int i = 0; i < n; ++i)
         {
-            auto* m = buffer.getWritePointer (j);
-            auto& c = centre[(size_t) j];
-            for (int i = 0; i < n; ++i)
-                m[i] = juce::jmax (c.getNextValue() + swingMs * m[i], 1.0f) * samplesPerMs;
+            const auto d = depthRamp.getNextValue();
+            m0[i] *= d;
+            m1[i] *= d;
         }
     }
+    else
+    {
+        juce::FloatVectorOperations::multiply (m0, depthRamp.getTargetValue(), n);
+        juce::FloatVectorOperations::multiply (m1, depthRamp.getTargetValue(), n);
+    }
+}
+
+/** Turns the modulation values into delays in samples. */
+inline void modulationToDelay (juce::AudioBuffer<float>& buffer, int numChannels, int n, std::array<Ramp, 2>& centre,
+                        float swingMs, float samplesPerMs)
+{
+    for (int j = 0; j < numChannels; ++j)
+    {
+        auto* m = buffer.getWritePointer (j);
+        auto& c = centre[(size_t) j];
+        for (int i = 0; i < n; ++i)
+            m[i] = juce::jmax (c.getNextValue() + swingMs * m[i], 1.0f) * samplesPerMs;
+    }
+}
 
 //==============================================================================
 inline ReferenceVxChorus::ReferenceVxChorus()
