@@ -110,6 +110,14 @@ void DattoroTank::prepare (const juce::dsp::ProcessSpec& newSpec)
     }
     modDelayL.tapPositions[3] = modDelayR.tapPositions[3] = 0.0f;
 
+    // A chunk is no longer than the nearest read of any line, the swept ones at full sweep.
+    chunkLimit = maxChunk;
+    for (size_t i = 0; i < 4; ++i)
+        chunkLimit = juce::jmin (chunkLimit, tapsL[i], tapsR[i]);
+    for (size_t i = 0; i < 3; ++i)
+        chunkLimit = juce::jmin (chunkLimit, (int) (modTapsL[i] - modDepthL[i]), (int) (modTapsR[i] - modDepthR[i]));
+    chunkLimit = juce::jmax (1, chunkLimit);
+
     damping.prepare (stereo);
 
     decay.reset (rampSteps (rate, decayRampSeconds));
@@ -204,38 +212,72 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
     auto fbL = feedbackL, fbR = feedbackR;
     auto dampStateL = damping.getState (0), dampStateR = damping.getState (1);
 
-    for (int i = 0; i < n; ++i)
+    // Every read of a line inside a chunk takes a sample stored before the chunk, so each stage
+    // runs over the whole chunk before the next, and all writes come last; every value is
+    // computed as the frame-by-frame order computes it. A swept read stays that far back only
+    // while the sweep lies in 0..1.
+    const auto depthInRange = juce::jmin (modDepth.getCurrentValue(), modDepth.getTargetValue()) >= 0.0f
+                           && juce::jmax (modDepth.getCurrentValue(), modDepth.getTargetValue()) <= 1.0f;
+    const auto chunk = depthInRange ? chunkLimit : 1;
+
+    std::array<float, maxChunk> eL0, eR0, aL, aR, bL, bR;
+    for (int start = 0; start < n; start += chunk)
     {
-        const auto aL = modApL.processSample (left[i] + fbL);
-        const auto aR = modApR.processSample (right[i] + fbR);
+        const auto c = juce::jmin (chunk, n - start);
+        auto* inL = left + start;
+        auto* inR = right + start;
+        const auto* ml = mL + start;
+        const auto* mr = mR + start;
 
-        const auto dL0 = delayL.read (tapsL[0]), dL1 = delayL.read (tapsL[1]);
-        const auto dL2 = delayL.read (tapsL[2]), dL3 = delayL.read (tapsL[3]);
-        delayL.write (aL);
-        const auto dR0 = delayR.read (tapsR[0]), dR1 = delayR.read (tapsR[1]);
-        const auto dR2 = delayR.read (tapsR[2]), dR3 = delayR.read (tapsR[3]);
-        delayR.write (aR);
+        for (int j = 0; j < c; ++j)
+        {
+            eL0[(size_t) j] = modDelayL.readFracAhead (modTapsL[0] - modDepthL[0] * ml[j], j);
+            eR0[(size_t) j] = modDelayR.readFracAhead (modTapsR[0] - modDepthR[0] * mr[j], j);
+        }
 
-        const auto pL = damping.step (dampStateL, dL0);
-        const auto pR = damping.step (dampStateR, dR0);
+        aL[0] = inL[0] + fbL;
+        aR[0] = inR[0] + fbR;
+        for (int j = 1; j < c; ++j)
+        {
+            aL[(size_t) j] = inL[j] + gd * eR0[(size_t) j - 1];
+            aR[(size_t) j] = inR[j] + gd * eL0[(size_t) j - 1];
+        }
+        fbL = gd * eR0[(size_t) c - 1];
+        fbR = gd * eL0[(size_t) c - 1];
 
-        const auto bL = apL.processSample (gd * pL);
-        const auto bR = apR.processSample (gd * pR);
+        modApL.processInPlace (aL.data(), c);
+        modApR.processInPlace (aR.data(), c);
 
-        const auto eL0 = modDelayL.readFrac (modTapsL[0] - modDepthL[0] * mL[i]);
-        const auto eL1 = modDelayL.readFrac (modTapsL[1] - modDepthL[1] * mL[i]);
-        const auto eL2 = modDelayL.readFrac (modTapsL[2] - modDepthL[2] * mL[i]);
-        modDelayL.write (bL);
-        const auto eR0 = modDelayR.readFrac (modTapsR[0] - modDepthR[0] * mR[i]);
-        const auto eR1 = modDelayR.readFrac (modTapsR[1] - modDepthR[1] * mR[i]);
-        const auto eR2 = modDelayR.readFrac (modTapsR[2] - modDepthR[2] * mR[i]);
-        modDelayR.write (bR);
+        const auto* dL0 = delayL.readRun (tapsL[0]);
+        const auto* dR0 = delayR.readRun (tapsR[0]);
+        for (int j = 0; j < c; ++j)
+        {
+            bL[(size_t) j] = gd * damping.step (dampStateL, dL0[j]);
+            bR[(size_t) j] = gd * damping.step (dampStateR, dR0[j]);
+        }
+        apL.processInPlace (bL.data(), c);
+        apR.processInPlace (bR.data(), c);
 
-        fbL = gd * eR0;
-        fbR = gd * eL0;
+        const auto* dL1 = delayL.readRun (tapsL[1]);
+        const auto* dL2 = delayL.readRun (tapsL[2]);
+        const auto* dL3 = delayL.readRun (tapsL[3]);
+        const auto* dR1 = delayR.readRun (tapsR[1]);
+        const auto* dR2 = delayR.readRun (tapsR[2]);
+        const auto* dR3 = delayR.readRun (tapsR[3]);
+        for (int j = 0; j < c; ++j)
+        {
+            const auto eL1 = modDelayL.readFracAhead (modTapsL[1] - modDepthL[1] * ml[j], j);
+            const auto eL2 = modDelayL.readFracAhead (modTapsL[2] - modDepthL[2] * ml[j], j);
+            const auto eR1 = modDelayR.readFracAhead (modTapsR[1] - modDepthR[1] * mr[j], j);
+            const auto eR2 = modDelayR.readFracAhead (modTapsR[2] - modDepthR[2] * mr[j], j);
+            inL[j] = outputGain * (dR1[j] + dR2[j] - dL3[j] - eL1 + eR2);
+            inR[j] = outputGain * (dL1[j] + dL2[j] - dR3[j] - eR1 + eL2);
+        }
 
-        left[i] = outputGain * (dR1 + dR2 - dL3 - eL1 + eR2);
-        right[i] = outputGain * (dL1 + dL2 - dR3 - eR1 + eL2);
+        delayL.writeRun (aL.data(), c);
+        delayR.writeRun (aR.data(), c);
+        modDelayL.writeRun (bL.data(), c);
+        modDelayR.writeRun (bR.data(), c);
     }
 
     damping.setState (0, dampStateL);

@@ -49,6 +49,8 @@ public:
     static constexpr float modDelayLDepth = 111.57f, modDelayRDepth = 94.89f;
     static constexpr float outputGain = 0.6f;
     static constexpr float rightRateFactor = 0.7f;
+    /** Longest run of frames processed stage by stage. */
+    static constexpr int maxChunk = 32;
 
 private:
     static int scaled (int samplesAt441, double rate) { return juce::jmax (2, juce::roundToInt (samplesAt441 * rate / referenceRate)); }
@@ -69,4 +71,5 @@ private:
     std::array<int, 4> tapsL {}, tapsR {};
     std::array<float, 3> modTapsL {}, modTapsR {};
     std::array<float, 3> modDepthL {}, modDepthR {};
+    int chunkLimit = 1;
 };

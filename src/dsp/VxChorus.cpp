@@ -39,16 +39,22 @@ namespace
 
     float hpCutoff (float x) { return (float) std::exp (3.912023005428146 * (double) x + 2.995732273553991); }
 
+    /** The chorus's shape table takes a block at a time. */
+    void shapePhases (float* p, int n, const VxShapeTable& shape) { shape.processClamped (p, n); }
+
+    template <typename Shape>
+    void shapePhases (float* p, int n, const Shape& shape)
+    {
+        for (int i = 0; i < n; ++i)
+            p[i] = shape.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, p[i]));
+    }
+
     /** Fills the LFO block for n samples and turns each phase into a depth-scaled shape value. */
     template <typename Shape>
     void shapeLfo (juce::AudioBuffer<float>& buffer, int numChannels, int n, const Shape& shape, Ramp& depthRamp)
     {
         for (int j = 0; j < numChannels; ++j)
-        {
-            auto* p = buffer.getWritePointer (j);
-            for (int i = 0; i < n; ++i)
-                p[i] = shape.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, p[i]));
-        }
+            shapePhases (buffer.getWritePointer (j), n, shape);
 
         auto* m0 = buffer.getWritePointer (0);
         auto* m1 = buffer.getWritePointer (1);
@@ -76,8 +82,18 @@ namespace
         {
             auto* m = buffer.getWritePointer (j);
             auto& c = centre[(size_t) j];
-            for (int i = 0; i < n; ++i)
-                m[i] = juce::jmax (c.getNextValue() + swingMs * m[i], 1.0f) * samplesPerMs;
+            if (c.isSmoothing())
+            {
+                for (int i = 0; i < n; ++i)
+                    m[i] = juce::jmax (c.getNextValue() + swingMs * m[i], 1.0f) * samplesPerMs;
+            }
+            else
+            {
+                // A settled centre is one value for the block: the loop then runs in vectors.
+                const auto centreMs = c.getTargetValue();
+                for (int i = 0; i < n; ++i)
+                    m[i] = juce::jmax (centreMs + swingMs * m[i], 1.0f) * samplesPerMs;
+            }
         }
     }
 }
@@ -138,6 +154,7 @@ void VxChorus::prepare (const juce::dsp::ProcessSpec& spec)
     feedbackRamps.resize (spec.numChannels);
     feedbackState.resize (spec.numChannels, 0.0f);
     lfoBuffer.setSize (2, (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize), false, false, true);
+    delayed.assign ((size_t) lfoBuffer.getNumSamples(), 0.0f);
 
     update();
     reset();
@@ -184,6 +201,17 @@ void VxChorus::process (const juce::dsp::ProcessContextReplacing<float>& context
         auto& fbRamp = feedbackRamps[(size_t) j];
         auto fb = feedbackState[(size_t) j];
         auto line = delayLine.cursor (j);
+        // Without feedback the pushes are the input itself, so they can all go first (the
+        // reverb's chorus never feeds back).
+        const auto noFeedback = fb == 0.0f && ! fbRamp.isSmoothing() && fbRamp.getTargetValue() == 0.0f;
+        if (noFeedback && line.pushAllThenPop (x, d, delayed.data(), n))
+        {
+            const auto* y = delayed.data();
+            for (int i = 0; i < n; ++i)
+                x[i] = wetInputGain * x[i] + wetDelayGain * y[i];
+            delayLine.store (j, line);
+            continue;
+        }
         for (int i = 0; i < n; ++i)
         {
             const auto in = x[i];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/VxTptOnePole.h"
+#include "dsp/VxShapeTable.h"
 #include "dsp/VxStereoPhasor.h"
 
 #include <array>
@@ -50,7 +51,7 @@ public:
 private:
     void update();
 
-    juce::dsp::LookupTableTransform<float> lfoShape;
+    VxShapeTable lfoShape;
     VxFracDelayLine delayLine;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 2> centreDelay;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> depthRamp;
@@ -58,6 +59,7 @@ private:
     juce::dsp::DryWetMixer<float> mixer;
     std::vector<float> feedbackState;
     juce::AudioBuffer<float> lfoBuffer;
+    std::vector<float> delayed;
     VxTptOnePole<float> lowPass, highPass;
     VxStereoPhasor lfo;
     double sampleRate = 44100.0;

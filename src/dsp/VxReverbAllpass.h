@@ -114,6 +114,49 @@ public:
         return m - gain * w;
     }
 
+    /** processSample over n samples in place, with the sweep and line positions held in
+        registers: stores through x cannot then force reloads of them. */
+    void processInPlace (float* x, int n) noexcept
+    {
+        auto* wp = writePtr;
+        auto phase = lfoPhase;
+        auto countdown = updateCountdown;
+        auto whole = readSamples;
+        auto fraction = readFraction;
+        const auto g = gain;
+        for (int i = 0; i < n; ++i)
+        {
+            phase += lfoIncrement;
+            if (phase >= 1.0f)
+                phase -= 1.0f;
+            if (--countdown <= 0)
+            {
+                lfoPhase = phase;
+                updateReadPosition();
+                countdown = updateCountdown;
+                whole = readSamples;
+                fraction = readFraction;
+            }
+
+            auto* pa = wp - whole;
+            if (pa < lineStart)
+                pa += lineSize;
+            auto* pb = wp - (whole + 1);
+            if (pb < lineStart)
+                pb += lineSize;
+            const auto a = *pa;
+            const auto m = a + (*pb - a) * fraction;
+            const auto w = x[i] + g * m;
+            *wp = w;
+            if (++wp == lineEnd)
+                wp = lineStart;
+            x[i] = m - g * w;
+        }
+        writePtr = wp;
+        lfoPhase = phase;
+        updateCountdown = countdown;
+    }
+
     static constexpr int updateInterval = 64;
     static constexpr float sweepRateHz = 0.1f;
     static constexpr float defaultSweepTime = 16.0f / 44100.0f;
@@ -182,6 +225,40 @@ public:
         const auto* p = line.data() + (writePos + lineSize - i);
         const auto a = p[0];
         return a + f * (p[-1] - a);
+    }
+
+    /** Frame j of the next run reads element j: r(samplesOld) before each frame's write, as
+        long as the run is no longer than samplesOld. */
+    const float* readRun (int samplesOld) const noexcept
+    {
+        return line.data() + (writePos + lineSize - samplesOld);
+    }
+
+    /** readFrac (q) as frame `ahead` of the next run sees it, before any of the run's writes;
+        needs q >= ahead + 1. */
+    inline float readFracAhead (float q, int ahead) const noexcept
+    {
+        const auto i = static_cast<int> (q);
+        const auto f = q - static_cast<float> (i);
+        const auto* p = line.data() + (writePos + ahead + lineSize - i);
+        const auto a = p[0];
+        return a + f * (p[-1] - a);
+    }
+
+    /** write() of n samples. */
+    void writeRun (const float* x, int n) noexcept
+    {
+        while (n > 0)
+        {
+            const auto run = juce::jmin (n, lineSize - writePos);
+            std::copy (x, x + run, line.data() + writePos);
+            std::copy (x, x + run, line.data() + writePos + lineSize);
+            writePos += run;
+            if (writePos >= lineSize)
+                writePos = 0;
+            x += run;
+            n -= run;
+        }
     }
 
     inline void write (float x) noexcept

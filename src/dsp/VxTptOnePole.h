@@ -176,17 +176,7 @@ public:
 
         inline float pop (float d) noexcept
         {
-            d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
-            const auto di = (int) d;
-            const auto frac = d - (float) di;
-            auto i1 = pos - di;
-            if (i1 < 0)
-                i1 += size;
-            auto i2 = i1 - 1;
-            if (i2 < 0)
-                i2 += size;
-            const auto a = line[i1];
-            const auto y = a + frac * (line[i2] - a);
+            const auto y = readBack (pos, clamp (d));
             if (++pos >= size)
                 pos = 0;
             return y;
@@ -196,10 +186,20 @@ public:
             least ahead + 1: the samples it reads are all in the line already. */
         inline float readAhead (float d, int ahead) const noexcept
         {
-            d = d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
+            return readBack (pos + ahead, clamp (d));
+        }
+
+        inline float clamp (float d) const noexcept
+        {
+            return d < 0.0f ? 0.0f : (d > (float) maxDelay ? (float) maxDelay : d);
+        }
+
+        /** The input d (0..maxDelay) samples before the one at slot `at`, interpolated. */
+        inline float readBack (int at, float d) const noexcept
+        {
             const auto di = (int) d;
             const auto frac = d - (float) di;
-            auto i1 = pos + ahead - di;
+            auto i1 = at - di;
             if (i1 < 0)
                 i1 += size;
             auto i2 = i1 - 1;
@@ -296,6 +296,29 @@ public:
                 x += count;
                 n -= count;
             }
+        }
+
+        /** push (x[i]) then y[i] = pop (d[i]) for each of n samples, with all pushes first: the
+            reads then form no chain from sample to sample. Only when no later push of the
+            run reaches a slot an earlier read takes; returns false (and does nothing)
+            otherwise. */
+        bool pushAllThenPop (const float* x, const float* d, float* y, int n) noexcept
+        {
+            // Delays inside 0..maxDelay need no clamp.
+            const auto range = juce::FloatVectorOperations::findMinAndMax (d, n);
+            if (! (range.getStart() >= 0.0f && range.getEnd() <= (float) maxDelay)
+                || (int) range.getEnd() + n + 1 >= size)
+                return false;
+
+            auto p = pos;
+            write (x, n);
+            for (int i = 0; i < n; ++i)
+            {
+                y[i] = readBack (p, d[i]);
+                if (++p >= size)
+                    p = 0;
+            }
+            return true;
         }
 
         /** `count` pushes, each followed by the advance of a pop. */

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/VxChorus.h"
+#include "VxChorusReference.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -210,5 +211,67 @@ TEST (ChorusFlanger, FiniteUnderNoiseAtEveryRate)
         c.process (juce::dsp::ProcessContextReplacing<float> (block));
         for (auto v : mono)
             ASSERT_TRUE (std::isfinite (v));
+    }
+}
+
+// The chorus against its form before its fast paths: the reverb's
+// setting (no feedback, full stereo) and one with feedback, with rate, depth, mix and centre
+// delay moved between blocks so that ramps run inside blocks, over blocks of one frame, odd
+// lengths and whole blocks; both channels must match sample for sample.
+TEST (VxChorus, MatchesTheFormerSampleLoops)
+{
+    // A centre delay of up to 100 ms leaves too little line behind a block for all its
+    // pushes to go first, so those blocks take the sample loop.
+    const std::vector<std::pair<float, float>> cases { { 0.0f, 10.0f }, { 0.6f, 10.0f }, { 0.0f, 97.0f } };
+    for (const auto& [feedback, centreSpan] : cases)
+    {
+        constexpr int capacity = 512;
+        VxChorus chorus;
+        referencechorus::ReferenceVxChorus reference;
+        const auto configure = [feedback = feedback, centreSpan = centreSpan] (auto& fx, float phase)
+        {
+            fx.setFeedback (feedback);
+            fx.setStereo (1.0f);
+            fx.setMix (0.2f + 0.8f * phase);
+            fx.setRate (0.2f + 5.0f * phase);
+            fx.setDepth (phase);
+            fx.setCentreDelay (3.0f + centreSpan * phase);
+        };
+        configure (chorus, 0.0f);
+        configure (reference, 0.0f);
+        chorus.prepare ({ 48000.0, capacity, 2 });
+        reference.prepare ({ 48000.0, capacity, 2 });
+
+        const std::vector<int> sizes { 1, 7, 512, 33, 128, 3, 511 };
+        auto l = noise (capacity, 3), r = noise (capacity, 4);
+        std::vector<float> refL (capacity), refR (capacity);
+        int done = 0;
+        for (size_t b = 0; done < 48000; ++b)
+        {
+            const auto n = sizes[b % sizes.size()];
+            if (b % 5 == 0)
+            {
+                const auto phase = (float) ((b / 5) % 6) / 5.0f;
+                configure (chorus, phase);
+                configure (reference, phase);
+            }
+            const auto input = noise ((size_t) n * 2, (int) b);
+            for (size_t i = 0; i < (size_t) n; ++i)
+            {
+                l[i] = refL[i] = input[i];
+                r[i] = refR[i] = input[i + (size_t) n];
+            }
+            float* ch[] = { l.data(), r.data() };
+            float* refCh[] = { refL.data(), refR.data() };
+            juce::dsp::AudioBlock<float> block (ch, 2, (size_t) n), refBlock (refCh, 2, (size_t) n);
+            chorus.process (juce::dsp::ProcessContextReplacing<float> (block));
+            reference.process (juce::dsp::ProcessContextReplacing<float> (refBlock));
+            for (size_t i = 0; i < (size_t) n; ++i)
+            {
+                ASSERT_EQ (l[i], refL[i]) << "feedback " << feedback << ", frame " << done + (int) i;
+                ASSERT_EQ (r[i], refR[i]) << "feedback " << feedback << ", frame " << done + (int) i;
+            }
+            done += n;
+        }
     }
 }

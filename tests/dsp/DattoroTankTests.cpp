@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/DattoroTank.h"
+#include "DattoroTankReference.h"
 
 #include <cmath>
 #include <vector>
@@ -180,4 +181,82 @@ TEST (DattoroTank, SilenceDecaysToExactZeroFeedback)
     tank.process (juce::dsp::ProcessContextReplacing<float> (block));
     for (int i = 0; i < maxBlock; ++i)
         ASSERT_EQ (l[(size_t) i], 0.0f);
+}
+
+namespace
+{
+    struct StagedCase
+    {
+        double rate;
+        std::vector<int> blockSizes;
+        float maxDepth = 1.0f;
+    };
+
+    /** Noise on both channels through the tank and the frame-by-frame reference, with every
+        setting moved between blocks so that the ramps run inside the blocks. */
+    void expectSameAsFrameByFrame (const StagedCase& k)
+    {
+        constexpr int capacity = 512;
+        DattoroTank tank;
+        ReferenceDattoroTank reference;
+        tank.prepare ({ k.rate, capacity, 2 });
+        reference.prepare ({ k.rate, capacity, 2 });
+
+        juce::Random noise (7);
+        std::vector<float> l (capacity), r (capacity), refL (capacity), refR (capacity);
+        const auto frames = (int) (0.4 * k.rate);
+        int done = 0;
+        for (size_t b = 0; done < frames; ++b)
+        {
+            const auto n = juce::jmin (k.blockSizes[b % k.blockSizes.size()], frames - done);
+            // Settings step every few blocks: decay, damping, rate and a depth that reaches
+            // both ends of its range.
+            const auto phase = (float) ((b / 3) % 8) / 7.0f;
+            tank.setDecay (0.2f + 0.8f * phase);
+            reference.setDecay (0.2f + 0.8f * phase);
+            tank.setDamp (1.0f - phase);
+            reference.setDamp (1.0f - phase);
+            tank.setModRateDep (0.1f + 6.0f * phase, k.maxDepth * phase);
+            reference.setModRateDep (0.1f + 6.0f * phase, k.maxDepth * phase);
+
+            for (int i = 0; i < n; ++i)
+            {
+                // Bursts with silence between, so tails and fresh input both pass through.
+                const auto on = ((done + i) / 4000) % 3 != 2;
+                l[(size_t) i] = refL[(size_t) i] = on ? noise.nextFloat() * 2.0f - 1.0f : 0.0f;
+                r[(size_t) i] = refR[(size_t) i] = on ? noise.nextFloat() * 2.0f - 1.0f : 0.0f;
+            }
+            float* ch[] = { l.data(), r.data() };
+            float* refCh[] = { refL.data(), refR.data() };
+            juce::dsp::AudioBlock<float> block (ch, 2, (size_t) n), refBlock (refCh, 2, (size_t) n);
+            tank.process (juce::dsp::ProcessContextReplacing<float> (block));
+            reference.process (juce::dsp::ProcessContextReplacing<float> (refBlock));
+
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (l[(size_t) i], refL[(size_t) i]) << k.rate << " Hz, frame " << done + i;
+                ASSERT_EQ (r[(size_t) i], refR[(size_t) i]) << k.rate << " Hz, frame " << done + i;
+            }
+            done += n;
+        }
+        EXPECT_EQ (tank.getFeedbackL(), reference.getFeedbackL());
+        EXPECT_EQ (tank.getFeedbackR(), reference.getFeedbackR());
+    }
+}
+
+// The stage-by-stage chunks compute every sample exactly as the frame-by-frame loop did, at
+// rates whose shortest swept read allows chunks from a few frames to the full length, for
+// blocks of one frame, odd lengths, chunk lengths and whole blocks. A depth past 1 sweeps reads
+// nearer than the chunk allows, so those blocks go frame by frame.
+TEST (DattoroTank, StagedChunksMatchTheFrameByFrameLoop)
+{
+    const std::vector<StagedCase> cases {
+        { 44100.0, { 512 } },
+        { 48000.0, { 1, 7, 31, 32, 33, 100, 512, 3 } },
+        { 8000.0, { 5, 6, 64, 1, 511 } },
+        { 96000.0, { 129, 17, 512 } },
+        { 48000.0, { 512, 77 }, 1.2f },
+    };
+    for (const auto& k : cases)
+        expectSameAsFrameByFrame (k);
 }
