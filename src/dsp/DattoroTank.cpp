@@ -183,11 +183,8 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
     auto* mL = lfoBuffer.getWritePointer (0);
     auto* mR = lfoBuffer.getWritePointer (1);
-    for (int i = 0; i < n; ++i)
-    {
-        mL[i] = lfoShape.processSampleUnchecked (mL[i]);
-        mR[i] = lfoShape.processSampleUnchecked (mR[i]);
-    }
+    lfoShape.processInPlace (mL, n);
+    lfoShape.processInPlace (mR, n);
 
     if (modDepth.isSmoothing())
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/VxCurveTable.h"
 #include "dsp/VxTptOnePole.h"
 #include "dsp/VxReverbAllpass.h"
 #include "dsp/VxSimdPhasor.h"
@@ -62,7 +63,7 @@ private:
     VxModMtapDelay modDelayL, modDelayR;
     VxTptOnePole<float> damping;
     float feedbackR = 0.0f, feedbackL = 0.0f;
-    juce::dsp::LookupTableTransform<float> lfoShape;
+    VxCurveTable lfoShape;
     VxSimdPhasor lfoL, lfoR;
     juce::AudioBuffer<float> lfoBuffer;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> decay, damp, modRate, modDepth;

@@ -39,22 +39,11 @@ namespace
 
     float hpCutoff (float x) { return (float) std::exp (3.912023005428146 * (double) x + 2.995732273553991); }
 
-    /** The chorus's shape table takes a block at a time. */
-    void shapePhases (float* p, int n, const VxShapeTable& shape) { shape.processClamped (p, n); }
-
-    template <typename Shape>
-    void shapePhases (float* p, int n, const Shape& shape)
-    {
-        for (int i = 0; i < n; ++i)
-            p[i] = shape.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, p[i]));
-    }
-
     /** Fills the LFO block for n samples and turns each phase into a depth-scaled shape value. */
-    template <typename Shape>
-    void shapeLfo (juce::AudioBuffer<float>& buffer, int numChannels, int n, const Shape& shape, Ramp& depthRamp)
+    void shapeLfo (juce::AudioBuffer<float>& buffer, int numChannels, int n, const VxCurveTable& shape, Ramp& depthRamp)
     {
         for (int j = 0; j < numChannels; ++j)
-            shapePhases (buffer.getWritePointer (j), n, shape);
+            shape.processInPlace (buffer.getWritePointer (j), n);
 
         auto* m0 = buffer.getWritePointer (0);
         auto* m1 = buffer.getWritePointer (1);

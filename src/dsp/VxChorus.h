@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/VxTptOnePole.h"
-#include "dsp/VxShapeTable.h"
+#include "dsp/VxCurveTable.h"
 #include "dsp/VxStereoPhasor.h"
 
 #include <array>
@@ -51,7 +51,7 @@ public:
 private:
     void update();
 
-    VxShapeTable lfoShape;
+    VxCurveTable lfoShape;
     VxFracDelayLine delayLine;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 2> centreDelay;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> depthRamp;
@@ -113,7 +113,7 @@ public:
 private:
     void update();
 
-    std::array<juce::dsp::LookupTableTransform<float>, 2> lfoShapes;
+    std::array<VxCurveTable, 2> lfoShapes;
     VxFracDelayLine delayLine;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, 2> centreDelay;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> depthRamp, stereoRamp;

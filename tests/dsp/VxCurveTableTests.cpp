@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -34,6 +35,8 @@ const CurveCase curveCases[] = {
     { "offset range", [] (float x) { return std::log (x); }, 0.01f, 20.0f, 64 },
     { "fold", [] (float x) { return (0.5f - std::abs (std::sin (3.1415927f * x))) * 2.0f; }, 0.0f, 1.0f, 128 },
     { "tanh", [] (float x) { return std::tanh (x); }, -3.0f, 5.0f, 200 },
+    { "chorus triangle", [] (float x) { return std::pow (2.0f * std::min (x, 1.0f - x), 1.5f); }, 0.0f, 1.0f, 128 },
+    { "abs cosine", [] (float x) { return std::abs (std::cos (3.1415927f * x)); }, 0.0f, 1.0f, 128 },
 };
 
 std::vector<float> probeInputs (float min, float max)
