@@ -55,7 +55,7 @@ std::vector<float> probeInputs (float min, float max)
 }
 } // namespace
 
-TEST (VxCurveTable, EveryReadMatchesTheFrameworkTableToTheBit)
+TEST (VxCurveTable, EveryReadAndBlockMatchesTheFrameworkTableToTheBit)
 {
     for (const auto& c : curveCases)
     {
@@ -77,21 +77,8 @@ TEST (VxCurveTable, EveryReadMatchesTheFrameworkTableToTheBit)
                 differing += sameBits (four[j], want) ? 0 : 1;
             }
         }
-        EXPECT_EQ (differing, 0) << c.name;
-    }
-}
 
-TEST (VxCurveTable, BlocksOfEveryRemainderMatchTheFrameworkTable)
-{
-    for (const auto& c : curveCases)
-    {
-        juce::dsp::LookupTableTransform<float> reference;
-        reference.initialise (c.curve, c.min, c.max, c.points);
-        VxCurveTable table;
-        table.initialise (c.curve, c.min, c.max, c.points);
-        const auto x = probeInputs (c.min, c.max);
-
-        int differing = 0;
+        // Blocks of every remainder: four lanes, then the scalar tail.
         for (int blockSize : { 1, 3, 4, 7, 64, 513 })
             for (std::size_t start = 0; start + (std::size_t) blockSize <= x.size(); start += (std::size_t) blockSize * 7 + 1)
             {
