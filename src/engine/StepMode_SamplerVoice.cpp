@@ -484,16 +484,18 @@ bool StepMode_SamplerVoice::renderSource (int startSample, int n)
     // Roll, reverse and shaped playback hold for the whole block: each combination gets a
     // loop of its own without the others' branches.
     const int variant = (rollOn ? 4 : 0) + (isReverse ? 2 : 0) + (playFxShape != 0 ? 1 : 0);
+    renderedFrames = rollOn ? advance<true> (n) : advance<false> (n);
+    const int m = renderedFrames;
     switch (variant)
     {
-        case 0: readFrames<false, false, false> (s0, s1, lastFrame, n); break;
-        case 1: readFrames<false, false, true>  (s0, s1, lastFrame, n); break;
-        case 2: readFrames<false, true,  false> (s0, s1, lastFrame, n); break;
-        case 3: readFrames<false, true,  true>  (s0, s1, lastFrame, n); break;
-        case 4: readFrames<true,  false, false> (s0, s1, lastFrame, n); break;
-        case 5: readFrames<true,  false, true>  (s0, s1, lastFrame, n); break;
-        case 6: readFrames<true,  true,  false> (s0, s1, lastFrame, n); break;
-        default: readFrames<true, true,  true>  (s0, s1, lastFrame, n); break;
+        case 0: interpolate<false, false, false> (s0, s1, lastFrame, m); break;
+        case 1: interpolate<false, false, true>  (s0, s1, lastFrame, m); break;
+        case 2: interpolate<false, true,  false> (s0, s1, lastFrame, m); break;
+        case 3: interpolate<false, true,  true>  (s0, s1, lastFrame, m); break;
+        case 4: interpolate<true,  false, false> (s0, s1, lastFrame, m); break;
+        case 5: interpolate<true,  false, true>  (s0, s1, lastFrame, m); break;
+        case 6: interpolate<true,  true,  false> (s0, s1, lastFrame, m); break;
+        default: interpolate<true, true,  true>  (s0, s1, lastFrame, m); break;
     }
     updateFilter (renderedFrames);
 
@@ -531,13 +533,6 @@ void StepMode_SamplerVoice::updateFilter (int frames) noexcept
     cutoffCur = cutCur;
     resoSmth = reso;
     filterUpdCnt = updCnt;
-}
-
-template <bool Roll, bool Reverse, bool Warp>
-void StepMode_SamplerVoice::readFrames (const float* s0, const float* s1, int lastFrame, int n) noexcept
-{
-    renderedFrames = advance<Roll> (n);
-    interpolate<Roll, Reverse, Warp> (s0, s1, lastFrame, renderedFrames);
 }
 
 template <bool Roll>

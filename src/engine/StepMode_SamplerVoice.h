@@ -107,8 +107,6 @@ private:
     void endNote() noexcept;
     void hardStop() noexcept;
     float readCurve (int curve, float x) const noexcept { return sharedTbl->tables[(size_t) curve].processSample (x); }
-    template <bool Roll, bool Reverse, bool Warp>
-    void readFrames (const float* s0, const float* s1, int lastFrame, int numSamples) noexcept;
     /** The serial part of a block: positions, envelope and smoothers, up to the voice's end.
         Returns the frames played. */
     template <bool Roll>

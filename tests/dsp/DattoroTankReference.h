@@ -19,7 +19,7 @@ public:
     ReferenceDattoroTank();
     ~ReferenceDattoroTank() override = default;
 
-    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void prepare (const juce::dsp::ProcessSpec& setup) override;
     /** In place on channels 0 (left half) and 1 (right half); never looks at the bypass flag. */
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     /** Transport start: both modulation LFOs restart from their start phase. */
@@ -57,7 +57,7 @@ public:
 private:
     static int scaled (int samplesAt441, double rate) { return juce::jmax (2, juce::roundToInt (samplesAt441 * rate / referenceRate)); }
 
-    juce::dsp::ProcessSpec spec { referenceRate, 0, 2 };
+    juce::dsp::ProcessSpec setup { referenceRate, 0, 2 };
     APF_For_Reverb apL, apR;
     ModulatedAPF_For_Reverb modApL, modApR;
     VxNoFbMtapDelay delayL, delayR;
@@ -114,18 +114,18 @@ inline ReferenceDattoroTank::ReferenceDattoroTank()
 
 inline float ReferenceDattoroTank::dampingCutoffFor (float weight) const noexcept
 {
-    const auto nyquistBound = 0.49f * (float) spec.sampleRate;
+    const auto nyquistBound = 0.49f * (float) setup.sampleRate;
     const auto top = juce::jmin (nyquistBound, referencetank::dampMaxHz);
     return juce::jmin (nyquistBound, (top - referencetank::dampMinHz) * weight + referencetank::dampMinHz);
 }
 
 inline void ReferenceDattoroTank::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    spec = newSpec;
-    const auto rate = spec.sampleRate;
-    const juce::dsp::ProcessSpec stereo { rate, spec.maximumBlockSize, 2 };
+    setup = newSpec;
+    const auto rate = setup.sampleRate;
+    const juce::dsp::ProcessSpec stereo { rate, setup.maximumBlockSize, 2 };
 
-    lfoBuffer.setSize (2, (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize));
+    lfoBuffer.setSize (2, (int) juce::jmax<juce::uint32> (1, setup.maximumBlockSize));
     lfoBuffer.clear();
 
     lfoL.prepare (stereo);
