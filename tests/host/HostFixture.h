@@ -48,4 +48,24 @@ struct TempFolder
     juce::File folder = juce::File::createTempFile ("vxhost");
 };
 
+/** Runs an editor operation of `vxeditops` in a process of its own (the plug-in's own classes,
+    its real editor) in `folder` and returns the state chunk it leaves; empty on failure.
+    `args` follow the output file, files as full paths: {"--demo", "<folder>/loop.wav", "3", "5"}. */
+inline juce::MemoryBlock stateAfterEditorOps (const juce::File& folder, const juce::String& operation,
+                                              const juce::StringArray& args = {})
+{
+    const auto out = folder.getChildFile (operation + ".chunk");
+    out.deleteFile();
+    juce::StringArray command { juce::String (VX_EDITOR_OPS), operation, out.getFullPathName() };
+    command.addArray (args);
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return {};
+    process.readAllProcessOutput();
+    juce::MemoryBlock chunk;
+    if (process.getExitCode() != 0 || ! out.loadFileAsData (chunk))
+        return {};
+    return chunk;
+}
+
 } // namespace vxtest
