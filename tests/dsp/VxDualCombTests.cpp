@@ -87,3 +87,32 @@ TEST (VxDualComb, SilenceDecaysToSilence)
     EXPECT_GT (effecttest::peak (impulse), 0.01f);
     EXPECT_LT (effecttest::peak (impulse, impulse.getNumSamples() - 512), 1.0e-4f);
 }
+
+TEST (VxDualComb, CrossModeSendsEachChannelsEchoToTheOther)
+{
+    // An impulse on the left only; the echoes that follow it, channel by channel.
+    auto echoes = [] (bool cross)
+    {
+        VxDualComb c;
+        c.prepare ({ rate, 512, 2 });
+        c.setGain (0.5f);
+        c.setMix (1.0f);
+        c.setTone (0.995f);
+        c.setFb (0.5f, cross);
+        c.forceToSetDelayTime (0.5f, false, 0.0f, false);
+        c.reset();
+        c.forceToSetDelayTime (0.5f, false, 0.0f, false);
+        auto buffer = effecttest::makeSignal (effecttest::Signal::silence, 8192, rate);
+        buffer.setSample (0, 0, 1.0f);
+        effecttest::runBlocks (c, buffer, 512);
+        return std::pair { effecttest::rms (buffer, 0, 16), effecttest::rms (buffer, 1, 0) };
+    };
+
+    const auto [straightLeft, straightRight] = echoes (false);
+    EXPECT_GT (straightLeft, 1.0e-3);
+    EXPECT_EQ (straightRight, 0.0) << "without cross the right channel stays silent";
+
+    const auto [crossedLeft, crossedRight] = echoes (true);
+    EXPECT_GT (crossedRight, 0.01 * crossedLeft) << "the echoes cross to the right channel";
+    EXPECT_GT (crossedLeft, 1.0e-3) << "and come back to the left";
+}

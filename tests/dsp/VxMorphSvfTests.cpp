@@ -178,10 +178,14 @@ TEST (MorphSvf, ChannelLimits)
     process (mono, two);
     EXPECT_EQ (two.getSample (1, 0), 1.0f);
 
-    // An unprepared filter has states for both channels.
-    VxMorphSvf fresh;
-    EXPECT_NO_THROW (fresh.processSample (1, 0.1f));
-    EXPECT_EQ (fresh.s1.size(), 2u);
+    // An unprepared filter has a state of its own for each of two channels: the second channel
+    // answers as the first did and leaves the first one's state alone.
+    VxMorphSvf fresh, reference;
+    const float first = reference.processSample (0, 0.1f);
+    EXPECT_EQ (fresh.processSample (1, 0.1f), first);
+    ASSERT_EQ (fresh.s1.size(), 2u);
+    EXPECT_EQ (fresh.s1[0], 0.0f);
+    EXPECT_EQ (fresh.s1[1], reference.s1[0]);
 }
 
 TEST (MorphSvf, FiniteOutputForNoiseAndDenormalsAcrossRates)

@@ -17,4 +17,19 @@ inline void runMessages (int ms)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
+
+/** Runs messages until `done` holds or `maxMs` pass; returns whether it holds. */
+template <typename Predicate>
+bool runMessagesUntil (Predicate done, int maxMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
+}
 } // namespace vxtest

@@ -167,8 +167,28 @@ TEST (VxLfoEngine, BipolarRectangleOffsetAndClip)
     const auto raised = run (lfo, 2400);
     EXPECT_EQ (*std::min_element (raised.begin(), raised.end()), 1.0f);
 
-    rec.waveform = 42;   // clamped to the last shape, never read out of range
-    EXPECT_NO_THROW (run (lfo, 64));
+}
+
+TEST (VxLfoEngine, StoredWaveformsOutsideTheTablePlayItsNearestShape)
+{
+    auto render = [] (int waveform)
+    {
+        BusModel m;
+        auto& rec = m.md->gridSamplers[0].lfos[0];
+        rec.on = true;
+        rec.freeRate = 1.0f;   // 20 Hz: two whole cycles
+        rec.waveform = waveform;
+        VxLfoEngine lfo (0, 0, *m.md);
+        lfo.prepare (spec);
+        lfo.reset();
+        return run (lfo, 4800);
+    };
+    const int last = (int) ModWaveformGenerator::numWaveforms - 1;
+    ASSERT_NE (render (last), render (last - 1)) << "neighbouring shapes differ, so the checks below can fail";
+    ASSERT_NE (render (0), render (1));
+    EXPECT_EQ (render (42), render (last));
+    EXPECT_EQ (render (last + 1), render (last));
+    EXPECT_EQ (render (-3), render (0));
 }
 
 TEST (TwodLfoShapeHelper, FigurePointsAndPath)
@@ -262,9 +282,34 @@ TEST (TdLfoEngine, CircleOutputsAndShapeRamp)
     EXPECT_EQ (yOff, 0.0f);
     EXPECT_NEAR (rec.displayX, 0.9999999f, 1.0e-4f) << "display keeps the last enabled values";
 
-    rec.figure = 77;
-    rec.on = true;
-    EXPECT_NO_THROW (runX (lfo, 64, y));
+}
+
+TEST (TdLfoEngine, StoredFiguresOutsideTheTableDrawTheirNearestFigure)
+{
+    auto render = [] (int figure)
+    {
+        BusModel m;
+        auto& rec = m.md->gridSamplers[3].lfos2d[1];
+        rec.on = true;
+        rec.figure = figure;
+        rec.freeRate = 0.5f;
+        TdLfoEngine lfo (3, 1, *m.md);
+        lfo.prepare (spec);
+        m.md->hostPpq = -1.0f;
+        std::vector<float> xy;
+        for (int b = 0; b < 8; ++b)
+        {
+            float y = 0.0f;
+            xy.push_back (runX (lfo, 256, y));
+            xy.push_back (y);
+        }
+        return xy;
+    };
+    const int last = TwodLfoShapeHelper::numFigures - 1;
+    ASSERT_NE (render (last), render (last - 1)) << "neighbouring figures differ, so the checks below can fail";
+    ASSERT_NE (render (0), render (1));
+    EXPECT_EQ (render (77), render (last));
+    EXPECT_EQ (render (-2), render (0));
 }
 
 TEST (SahEngine, HoldsANewRandomValuePerCycleAndSeedsPin)
@@ -447,12 +492,12 @@ TEST (GridModeModEngine, FillsChannelsOneToTen)
     EXPECT_EQ (bank.env2.getState(), EnvEngine::EnvState::release);
 }
 
-TEST (SahEngine, NewValueStartsAtTheWrapSampleAndWaitsFiveHundredTwelveSamples)
+TEST (SahEngine, NewValueFillsTheBlockFromThePhasePastTheWrapAndTheNextWaitsFiveHundredTwelveSamples)
 {
     BusModel m;
     auto& rec = m.md->gridSamplers[0].sahs[0];
     rec.on = true;
-    rec.freeRate = 1.0f;                  // 20 Hz
+    rec.freeRate = 1.0f;                  // 20 Hz: 2400 samples a cycle, no wrap but the forced ones
     m.md->hostPpq = 0.0f;                 // aligned once, to half a cycle (0.05 beat later)
     SahEngine sah (0, 0, *m.md);
     sah.prepare (spec);
@@ -463,16 +508,32 @@ TEST (SahEngine, NewValueStartsAtTheWrapSampleAndWaitsFiveHundredTwelveSamples)
     EXPECT_EQ (sah.getHeldValue(), 0.0f);
 
     const float inc = 20.0f / 48000.0f;
-    sah.getPhasor().setPos (1.0f - 53.5f * inc);
-    const auto out = run (sah, 64);       // wraps with 10.5 increments left in the block
+    auto wrapInNextBlock = [&] { sah.getPhasor().setPos (1.0f - 53.5f * inc); };
+
+    // The phase ends 10.5 increments past the wrap: samples 10 to 63 take the new value.
+    wrapInNextBlock();
+    const auto out = run (sah, 64);
     EXPECT_EQ (out[9], 0.0f);
     EXPECT_NE (out[10], 0.0f);
     EXPECT_EQ (out[63], out[10]);
     EXPECT_EQ (out[10], sah.getHeldValue());
 
+    // Wraps in the next seven blocks (64 to 448 samples later) draw nothing; the eighth,
+    // 512 samples after the draw, does.
     const float held = sah.getHeldValue();
-    sah.getPhasor().setPos (1.0f - 53.5f * inc);
-    const auto again = run (sah, 64);     // a second wrap within 512 samples draws nothing
-    EXPECT_EQ (sah.getHeldValue(), held);
-    EXPECT_EQ (again[63], held);
+    for (int b = 1; b <= 7; ++b)
+    {
+        if (b == 1)
+            wrapInNextBlock();
+        if (b == 7)   // ends at another phase than the wrap after it, which must count as one
+            sah.getPhasor().setPos (1.0f - 40.5f * inc);
+        const auto quiet = run (sah, 64);
+        EXPECT_EQ (sah.getHeldValue(), held) << "block " << b;
+        EXPECT_EQ (quiet[63], held) << "block " << b;
+    }
+    wrapInNextBlock();
+    const auto next = run (sah, 64);
+    EXPECT_NE (sah.getHeldValue(), held) << "512 samples after the last draw";
+    EXPECT_EQ (next[9], held);
+    EXPECT_EQ (next[10], sah.getHeldValue());
 }

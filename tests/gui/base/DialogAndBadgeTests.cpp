@@ -125,9 +125,10 @@ TEST_F (SnapButton, ARightPressOpensTheMenuWithoutSelectingAndTheButtonMayDieUnd
     panel.addAndMakeVisible (*button);
 
     button->mouseDown (vxtest::mouseEventAt (*button, { 5, 5 }, vxtest::rightButton));
+    // Checked before the message loop runs: a menu closes itself once this process is not in front.
+    EXPECT_TRUE (button->isMenuOpen());
     button->mouseUp (vxtest::mouseEventAt (*button, { 5, 5 }, vxtest::rightButton));
     vxtest::runMessages (30);
-    EXPECT_TRUE (button->isMenuOpen());
     EXPECT_FALSE (button->getToggleState()) << "a right press never selects";
     EXPECT_EQ (button->getState(), juce::Button::buttonNormal);
 

@@ -29,12 +29,16 @@ using Rect = juce::Rectangle<int>;
 class LaneMenu : public vxtest::EditorFixture
 {
 protected:
+    /** Opens the lane's menu as its button does, without running the message loop: a box that
+        the framework launched closes itself once this process is not in front, and on a shared
+        test display that is chance. What happens inside a live menu is tested in a box the test
+        owns (`MenuInOwnBox`). */
     std::unique_ptr<TestLane> openLane (bool shortMenu)
     {
         auto lane = std::make_unique<TestLane> (processor->masterData, shortMenu);
         editor->addAndMakeVisible (*lane);
-        lane->menuButton.triggerClick();
-        vxtest::runMessages (20);
+        lane->menuButton.setToggleState (true, juce::dontSendNotification);
+        lane->menuButton.onClick();
         return lane;
     }
 };
@@ -62,30 +66,47 @@ TEST_F (LaneMenu, LongAndShortMenuGeometryAtTheDesignSize)
     EXPECT_TRUE (shortMenu.buttons[1].getBounds().isEmpty());
 }
 
-TEST_F (LaneMenu, OpensInACallOutBoxSizedFromTheEditorAndCallsTheLane)
+TEST_F (LaneMenu, OpensInACallOutBoxSizedFromTheEditorAndTurnsItsButtonOffAfterClosing)
 {
     auto lane = openLane (false);
-    auto* box = lane->getOpenMenu();
-    ASSERT_NE (box, nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> box (lane->getOpenMenu());
+    ASSERT_NE (box.getComponent(), nullptr);
     auto* menu = dynamic_cast<LanePopupMenuPanel*> (box->getChildComponent (0));
     ASSERT_NE (menu, nullptr);
     EXPECT_EQ (menu->getWidth(), 102);
     EXPECT_EQ (menu->getHeight(), 58);
+    EXPECT_EQ (menu->owner.getComponent(), lane.get());
     EXPECT_TRUE (lane->menuButton.getToggleState());
+
+    box->dismiss();
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return box == nullptr; }, 2000));
+    EXPECT_EQ (lane->getOpenMenu(), nullptr);
+    EXPECT_TRUE (lane->menuButton.getToggleState()) << "the button waits before going off";
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! lane->menuButton.getToggleState(); }, 2000))
+        << "the menu button goes off 200 ms after the menu closed";
+}
+
+TEST_F (LaneMenu, MenuInOwnBoxCallsTheLaneAndOnlyClearClosesIt)
+{
+    TestLane lane (processor->masterData, false);
+    editor->addAndMakeVisible (lane);
+    LanePopupMenuPanel menu (lane, LanePopupMenuPanel::longMenu);
+    menu.setSize (102, 58);
+    // Built directly, a box has no check of which application is in front: it lives until closed.
+    juce::CallOutBox box (menu, { 100, 100, 10, 10 }, editor.get());
+    box.setVisible (true);
 
     for (int code = 0; code < 4; ++code)
-        menu->buttons[(size_t) code].triggerClick();
-    vxtest::runMessages (20);
-    EXPECT_EQ (lane->codes, (std::vector<int> { 0, 1, 2, 3 }));
-    EXPECT_NE (lane->getOpenMenu(), nullptr) << "the four buttons leave the menu open";
+        menu.buttons[(size_t) code].triggerClick();
+    vxtest::runMessages (50);
+    EXPECT_EQ (lane.codes, (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_TRUE (box.isVisible()) << "the four buttons leave the menu open";
+    EXPECT_EQ (lane.clears, 0);
 
-    menu->clearButton.triggerClick();
-    vxtest::runMessages (60);
-    EXPECT_EQ (lane->clears, 1);
-    EXPECT_EQ (lane->getOpenMenu(), nullptr) << "Clear closes the menu";
-    EXPECT_TRUE (lane->menuButton.getToggleState());
-    vxtest::runMessages (300);
-    EXPECT_FALSE (lane->menuButton.getToggleState()) << "the menu button goes off 200 ms after the menu closed";
+    menu.clearButton.triggerClick();
+    vxtest::runMessages (50);
+    EXPECT_EQ (lane.clears, 1);
+    EXPECT_FALSE (box.isVisible()) << "Clear closes the menu";
 }
 
 TEST_F (LaneMenu, ShortMenuAndNoEditor)

@@ -227,8 +227,8 @@ TEST_F (ModSlotInEditor, MenuResultsPickASourceOrOpenItsModulationPage)
 TEST_F (ModSlotInEditor, DeletingTheKnobWhileItsSourceMenuIsOpenIsSafe)
 {
     slot().setSrcVal (9.0);
+    // Checked before the message loop runs: a menu closes itself once this process is not in front.
     slot().openPopupMenu (vxtest::mouseEventAt (slot(), {}, vxtest::rightButton));
-    vxtest::runMessages (30);
     ASSERT_TRUE (slot().isMenuOpen());
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     vxtest::runMessages (30);

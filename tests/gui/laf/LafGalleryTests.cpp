@@ -1,5 +1,6 @@
 #include "LafTestKit.h"
 #include "support/Artefacts.h"
+#include "support/ReferenceImage.h"
 
 #include "gui/laf/VxCLAF_BrowserLafs.h"
 #include "gui/laf/VxCLAF_DirButtons.h"
@@ -550,7 +551,8 @@ TEST_F (LafGallery, EveryLookAndFeelInItsMainStates)
     juce::SharedResourcePointer<VxLafPool> pool;
     EXPECT_EQ (pool->size(), Lafs::count);
     EXPECT_GT (drawn, 4 * 100);
-    EXPECT_TRUE (vxtest::savePng (gallery, "laf-gallery.png"));
+    // Every look in every state, held to the picture a person checked.
+    EXPECT_TRUE (vxtest::matchesReference (gallery, "laf-gallery.png"));
     // The same in slices of a screen's height, for looking at at full size.
     for (int top = 0, part = 1; top < gallery.getHeight(); top += 700, ++part)
         EXPECT_TRUE (vxtest::savePng (gallery.getClippedImage ({ 0, top, width, juce::jmin (700, gallery.getHeight() - top) }),

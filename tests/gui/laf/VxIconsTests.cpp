@@ -118,9 +118,9 @@ TEST (VxIcons, FittingKeepsProportionsAndCentres)
     EXPECT_EQ (untouched.getBounds(), icons.get (VxIcons::Icon::svgDice).getBounds()) << "empty area: no transform";
 }
 
-#include "support/Artefacts.h"
+#include "support/ReferenceImage.h"
 
-TEST (VxIcons, GalleryForTheEye)
+TEST (VxIcons, EveryIconPaintsAsTheCheckedGallery)
 {
     constexpr int cell = 64, columns = 8;
     const VxIconSet icons;
@@ -133,5 +133,5 @@ TEST (VxIcons, GalleryForTheEye)
         const juce::Rectangle<float> box ((float) (i % columns * cell), (float) (i / columns * cell), (float) cell, (float) cell);
         g.fillPath (icons.fitted ((VxIcons::Icon) i, box.reduced (12.0f)));
     }
-    EXPECT_TRUE (vxtest::savePng (image, "icons.png"));
+    EXPECT_TRUE (vxtest::matchesReference (image, "icons.png"));
 }

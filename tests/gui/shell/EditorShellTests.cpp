@@ -120,8 +120,9 @@ TEST_F (ShellTest, SaveChoicesReachThePresetFilesAndTheQuestionPointsAtSaveAs)
     EXPECT_TRUE (box->getBounds().getCentreX() > target.getX() - question->getWidth()
                  && box->getBounds().getCentreX() < target.getRight() + question->getWidth());
 
-    // Overwrite keeps what the dialog asked for: the samples go in.
-    question->overwriteButton.triggerClick();
+    // Overwrite keeps what the dialog asked for: the samples go in. Pressed at once, before the
+    // message loop runs: a framework-launched box closes itself when this process is not in front.
+    question->overwriteButton.onClick();
     vxtest::runMessages (50);
     juce::ZipFile zip (kick);
     EXPECT_NE (zip.getEntry ("unit1", false), nullptr);

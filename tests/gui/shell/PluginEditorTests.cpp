@@ -54,8 +54,17 @@ juce::File writeWav (const juce::File& file, double seconds)
 TEST_F (EditorTest, HostSeesAnEditor)
 {
     EXPECT_TRUE (processor->hasEditor());
-    auto editor = openEditor();
-    ASSERT_NE (editor, nullptr);
+    // As a host asks: the plug-in's own editor, once per instance, resizable at a fixed ratio.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    ASSERT_NE (dynamic_cast<Tromblet2AudioProcessorEditor*> (editor.get()), nullptr) << "not a generic editor";
+    EXPECT_EQ (processor->getActiveEditor(), editor.get());
+    EXPECT_EQ (processor->createEditorIfNeeded(), editor.get()) << "asked again, the host gets the open one";
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 768, 468)) << "the first opening's size";
+    EXPECT_TRUE (editor->isResizable());
+    ASSERT_NE (editor->getConstrainer(), nullptr);
+    EXPECT_NEAR (editor->getConstrainer()->getFixedAspectRatio(), 1280.0 / 780.0, 1.0e-4);
+    editor.reset();
+    EXPECT_EQ (processor->getActiveEditor(), nullptr) << "a closed editor leaves nothing behind";
 }
 
 TEST_F (EditorTest, OpensAtTheStoredScaleKeptWithinWhatTheWindowCanBe)

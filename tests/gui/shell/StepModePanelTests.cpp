@@ -86,29 +86,30 @@ TEST_F (StepModeInEditor, PopupsCloseTheirTogglesAndTwoClosesLeaveNoneOn)
     auto& toggles = master.selector.toggles;
     toggles[0].setToggleState (true, juce::dontSendNotification);
     master.selector.popButtonClicked (0);
-    auto* box = [this]() -> juce::CallOutBox*
-    {
-        for (auto* c : editor->getChildren())
-            if (auto* b = dynamic_cast<juce::CallOutBox*> (c))
-                return b;
-        return nullptr;
-    }();
-    ASSERT_NE (box, nullptr);
+    // Read before any message runs: a framework-launched box closes itself whenever this
+    // process is not in front, which on a shared test display is a matter of chance.
+    juce::Component::SafePointer<juce::CallOutBox> box;
+    for (auto* c : editor->getChildren())
+        if (auto* b = dynamic_cast<juce::CallOutBox*> (c))
+            box = b;
+    ASSERT_NE (box.getComponent(), nullptr);
     EXPECT_EQ (box->getChildComponent (0)->getWidth(), (int) (0.85f * 1032.0f));
 
-    toggles[1].setToggleState (true, juce::dontSendNotification);
-    toggles[2].setToggleState (true, juce::dontSendNotification);
+    box->dismiss();
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return box == nullptr; }, 2000));
+    vxtest::runMessages (400);
+    EXPECT_FALSE (toggles[0].getToggleState()) << "closing the box turns its toggle off";
+
+    // Each close command turns off its own toggle only, however many arrive together.
+    for (auto& t : toggles)
+        t.setToggleState (true, juce::dontSendNotification);
     master.handleCommandMessage (MasterPanel2::cmdDelayClosed);
     master.handleCommandMessage (MasterPanel2::cmdReverbClosed);
     master.handleCommandMessage (7000);
     vxtest::runMessages (300);
     EXPECT_FALSE (toggles[1].getToggleState());
     EXPECT_FALSE (toggles[2].getToggleState());
-    EXPECT_TRUE (toggles[0].getToggleState()) << "still open";
-
-    box->dismiss();
-    vxtest::runMessages (400);
-    EXPECT_FALSE (toggles[0].getToggleState()) << "closing the box turns its toggle off";
+    EXPECT_TRUE (toggles[0].getToggleState()) << "its pop-up did not close";
 
     // Without a step-mode surface above it a toggle opens nothing and stays on.
     MasterPanel2 lone (nullptr);
