@@ -38,13 +38,13 @@ CompDispPanel2::CompDispPanel2 (int u, MasterData& d) : unit (juce::jlimit (0, v
         addAndMakeVisible (*p);
     }
     meterBuffer.reserve (256);
-    startTimer (startTimer3, 1500);
+    startTimer (firstDrawTimer, 1500);
     startTimer (watchTimer, watchMs);
 }
 
 CompDispPanel2::~CompDispPanel2()
 {
-    for (int id = resizeTimer; id <= watchTimer; ++id)
+    for (int id = layoutTimer; id <= watchTimer; ++id)
         stopTimer (id);
 }
 
@@ -74,7 +74,7 @@ void CompDispPanel2::resized()
     barTop = gy + 0.12f * gh;
     barH = juce::jmax (gy + gh - barTop, 0.0f);
     createBgImg();
-    startTimer (resizeTimer, 100);
+    startTimer (layoutTimer, 100);
 }
 
 void CompDispPanel2::createBgImg()
@@ -182,8 +182,8 @@ void CompDispPanel2::timerCallback (int timerID)
                 createDispImg();
             }
             break;
-        case resizeTimer:
-        case startTimer3:
+        case layoutTimer:
+        case firstDrawTimer:
             stopTimer (timerID);
             redrawPending = true;
             break;
@@ -205,17 +205,20 @@ void CompDispPanel2::createDispImg()
     juce::Path dot;
     if (a > 0.0f)
         dot.addEllipse (gx + a * gw - dotSize / 2.0f, gy + c * gh - dotSize / 2.0f, dotSize, dotSize);
-    dotPath.setPath (dot);
+    // Only a path that moved is handed over: each hand-over repaints its area.
+    if (dot != dotPath.getPath())
+        dotPath.setPath (dot);
 
     juce::Path bar;
     if (reduction > reductionFloor)
         bar.addRectangle (meterX, barTop, meterW, juce::jmax (reduction * barH, 0.0f));
-    barPath.setPath (bar);
+    if (bar != barPath.getPath())
+        barPath.setPath (bar);
 }
 
 void CompDispPanel2::enablementChanged()
 {
-    startTimer (resizeTimer, 10);
+    startTimer (layoutTimer, 10);
     const bool on = isEnabled();
     for (auto* p : { &curvePath, &barPath, &guidePath, &dotPath })
         p->setVisible (on);

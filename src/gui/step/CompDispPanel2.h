@@ -11,7 +11,7 @@
 class CompDispPanel2 : public juce::Component, public juce::MultiTimer
 {
 public:
-    enum TimerIds { resizeTimer = 0, meterTimer = 1, redrawTimer = 2, startTimer3 = 3, watchTimer = 4 };
+    enum TimerIds { layoutTimer = 0, meterTimer = 1, redrawTimer = 2, firstDrawTimer = 3, watchTimer = 4 };
     static constexpr int meterMs = 60, watchMs = 1000;
 
     CompDispPanel2 (int unit, MasterData& data);

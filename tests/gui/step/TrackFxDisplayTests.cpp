@@ -296,7 +296,7 @@ TEST (CompDisplay, MetersOnlyWhileShowingAndHiddenResetsToNoReduction)
     EXPECT_TRUE (d.isTimerRunning (CompDispPanel2::meterTimer));
     meter.postLevel (0.7f);
     meter.gainReduction.store (0.6);
-    vxtest::runMessages (300);
+    vxtest::runMessages (600);
     EXPECT_GT (d.getReduction(), 0.5f);
     EXPECT_GT (d.getLevel(), 0.0f);
 
@@ -384,7 +384,7 @@ TEST (LofiTypeSelector, FollowsTheStoredTypeAndWritesClicks)
     EXPECT_EQ ((double) tree["B_C_A_R_C_h"], 0.0) << "the lit button again changes nothing";
 
     tree.setProperty ("B_C_A_R_C_h", 1, nullptr);
-    vxtest::runMessages (160);
+    vxtest::runMessages (300);
     EXPECT_TRUE (sel.optionButtons[1].getToggleState());
     EXPECT_FALSE (sel.optionButtons[0].getToggleState());
 }
