@@ -1,0 +1,13 @@
+#include "gui/step/LofiTypeButton2.h"
+
+namespace
+{
+const VxOptionSelector::Design lofiTypeDesign { { "1", "2", "3" },
+                                                { "Bit depth mode 1", "Bit depth mode 2", "Bit depth mode 3" },
+                                                0.9, 2.0, false, 0.33f, 0.33f, false };
+} // namespace
+
+LofiTypeButton2::LofiTypeButton2 (bool horizontal) : VxOptionSelector (lofiTypeDesign, ! horizontal)
+{
+    setButtonLookAndFeel (baseLaf);
+}
