@@ -14,12 +14,12 @@ namespace gridtestkit
 constexpr float cellW = 20.0f, cellH = 16.0f;
 
 /** Sixteen rows of 32 cells of cellW x cellH starting at `origin`, as the hub hands them on. */
-inline std::array<juce::RectangleList<float>, 16> cellRows (juce::Point<float> origin = {})
+inline std::array<juce::RectangleList<float>, 16> cellRows (juce::Point<float> origin = {}, float w = cellW, float h = cellH)
 {
     std::array<juce::RectangleList<float>, 16> rows;
     for (int t = 0; t < 16; ++t)
         for (int s = 0; s < 32; ++s)
-            rows[(size_t) t].addWithoutMerging ({ origin.x + (float) s * cellW, origin.y + (float) t * cellH, cellW, cellH });
+            rows[(size_t) t].addWithoutMerging ({ origin.x + (float) s * w, origin.y + (float) t * h, w, h });
     return rows;
 }
 
