@@ -231,9 +231,10 @@ void GridSeq_Engine::processBlock (bool hostPlaying, std::vector<NoteInfo>& trig
                         break;
                     }
                 }
-                if (g.trackPosition[(size_t) k] != pos)
+                auto& shown = g.trackPosition[(size_t) k];
+                if (shown.load (std::memory_order_relaxed) != pos)
                 {
-                    g.trackPosition[(size_t) k] = pos;
+                    shown.store (pos, std::memory_order_relaxed);
                     g.playPositionChanged.store (true);
                 }
             }
