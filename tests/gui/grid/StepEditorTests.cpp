@@ -447,6 +447,18 @@ TEST_F (GridStepEditor, IndicesOutsideTheirTablesAreClamped)
     EXPECT_EQ (ed().tabs.getCurrentTabIndex(), 10);
 }
 
+TEST_F (GridStepEditor, NoStateTreeBindsNothingAndStaysUsable)
+{
+    GridStepEditPanel detached (0, 0, juce::ValueTree());
+    detached.setSize (1016, 222);
+    detached.selector.powerButtons[0].triggerClick();
+    detached.setCurPtrnIndex (3);
+    vxtest::runMessages (20);
+    EXPECT_EQ (detached.getPattern(), 3);
+    EXPECT_EQ (detached.trackLabel.getText(), "TRK 1");
+    EXPECT_EQ (detached.lane (0).bars.bar (0).getValue(), 0.0) << "unbound bars keep their own value";
+}
+
 TEST_F (GridStepEditor, TrackNameIsReadOnce)
 {
     auto settings = gridkit::trackSettingChild (root(), vx::stateTree::trackTreeType (5));
