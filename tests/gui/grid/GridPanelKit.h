@@ -25,7 +25,4 @@ protected:
 
     std::unique_ptr<Tromblet2AudioProcessor> processor;
 };
-
-/** The rectangle of every child, as a test compares layouts. */
-inline juce::Rectangle<int> boundsOf (const juce::Component& c) { return c.getBounds(); }
 } // namespace vxtest

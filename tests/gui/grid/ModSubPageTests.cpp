@@ -6,7 +6,6 @@
 #include "engine/shared/EnvEngine.h"
 #include "gui/base/VxModulatableKnob.h"
 #include "gui/base/VxComponentProps.h"
-#include "support/Artefacts.h"
 #include "support/CountingAllocator.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
