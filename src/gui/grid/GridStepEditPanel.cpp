@@ -43,6 +43,12 @@ constexpr float closeFontSize = 0.68f;
 const juce::Colour editorBackground (0xff515254), labelColour (0xffc0c0c0);
 constexpr float labelFontSize = 0.86f, backgroundCorner = 4.0f;
 
+// Editor layout: the left column's inset, its top strip (close button and name) and the
+// share of the control column; the lane container keeps a gap on its right.
+constexpr int editorInset = 4, selectorGap = 6, selectorSideTrim = 2, selectorLeftTrim = 4, containerGap = 6;
+constexpr float topStripShare = 0.08f, controlColumnShare = 0.18f, controlLeftShare = 0.15f, controlTrimShare = 0.05f,
+                labelShare = 0.8f;
+
 struct ControlSpec
 {
     const char* name;
@@ -277,7 +283,7 @@ void GridStepEditPanel::applyPowerTo (int i)
 
 void GridStepEditPanel::setPrmIndex (int laneIndex)
 {
-    const int i = gridkitLane (laneIndex);
+    const int i = gridkit::clampLane (laneIndex);
     tabs.setCurrentTabIndex (i, true);
     applyPowerTo (i);
 }
@@ -314,29 +320,31 @@ void GridStepEditPanel::resized()
     background.setPath (bg);
 
     const int lw = juce::jmin (w, leftColumnWidth);
-    juce::Rectangle<int> inner (x + 4, y + 4, juce::jmax (0, lw - 8), juce::jmax (0, h - 8));
+    juce::Rectangle<int> inner (x + editorInset, y + editorInset, juce::jmax (0, lw - 2 * editorInset),
+                                juce::jmax (0, h - 2 * editorInset));
     inner.removeFromBottom (2);
-    const auto topStrip = inner.removeFromTop ((int) (0.08f * (float) inner.getHeight()));
+    const auto topStrip = inner.removeFromTop ((int) (topStripShare * (float) inner.getHeight()));
     const int s = topStrip.getHeight();
-    closeButton.setBounds (x + 4, y + 4, s, s);
+    closeButton.setBounds (x + editorInset, y + editorInset, s, s);
 
-    inner.removeFromTop (6);
-    inner.reduce (2, 0);
-    inner.removeFromLeft (4);
+    inner.removeFromTop (selectorGap);
+    inner.reduce (selectorSideTrim, 0);
+    inner.removeFromLeft (selectorLeftTrim);
     auto a = inner;
-    auto column = a.removeFromRight ((int) (0.18f * (float) a.getWidth()));
+    auto column = a.removeFromRight ((int) (controlColumnShare * (float) a.getWidth()));
     const int cw = column.getWidth();
     column.removeFromBottom (2);
-    column.removeFromLeft ((int) (0.15f * (float) cw));
-    column.reduce (0, (int) (0.05f * (float) column.getHeight()));
+    column.removeFromLeft ((int) (controlLeftShare * (float) cw));
+    column.reduce (0, (int) (controlTrimShare * (float) column.getHeight()));
     controls.setBounds (column);
     selector.setBounds (a);
 
-    auto label = topStrip.withTrimmedLeft (topStrip.getWidth() - juce::jmin (topStrip.getWidth(), (int) (0.8f * (float) (lw - 8))));
+    const int labelWidth = juce::jmin (topStrip.getWidth(), (int) (labelShare * (float) (lw - 2 * editorInset)));
+    auto label = topStrip.withTrimmedLeft (topStrip.getWidth() - labelWidth);
     const int right = selector.getRight() - s;
     label = label.withLeft (juce::jmin (label.getX(), right)).withRight (right);
-    trackLabel.setBounds (label.withY (y + 4).withHeight (s));
+    trackLabel.setBounds (label.withY (y + editorInset).withHeight (s));
 
     tabs.setTabBarDepth (0);
-    tabs.setBounds (x + lw, y, juce::jmax (0, (w - lw) - juce::jmin (w - lw, 6)), juce::jmax (0, h - 8));
+    tabs.setBounds (x + lw, y, juce::jmax (0, (w - lw) - juce::jmin (w - lw, containerGap)), juce::jmax (0, h - 2 * editorInset));
 }

@@ -4,6 +4,7 @@
 #include "gui/base/VxGuiBase.h"
 #include "gui/base/VxParamAttacher.h"
 #include "gui/grid/GridStepHosts.h"
+#include "gui/grid/GridStepKit.h"
 #include "gui/grid/StepPanel.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxCLAF_FlatButtons.h"
@@ -95,7 +96,7 @@ public:
 
     int getTrack() const noexcept { return track; }
     int getPattern() const noexcept { return pattern; }
-    StepPanel& lane (int i) { return *lanes[(size_t) gridkitLane (i)]; }
+    StepPanel& lane (int i) { return *lanes[(size_t) gridkit::clampLane (i)]; }
 
     juce::DrawablePath background;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
@@ -105,7 +106,6 @@ public:
     StepCtrlButtonPanel controls;
 
 private:
-    static int gridkitLane (int i) noexcept { return juce::jlimit (0, StepParamSelButton::numLanes - 1, i); }
     /** Panel i is visible exactly when its power switch is on. */
     void applyPowerTo (int lane);
 
