@@ -77,7 +77,11 @@ TEST_F (GridStepGallery, PanelsOnAFilledState)
         window.addAndMakeVisible (c);
     window.addToDesktop (0);
     window.setVisible (true);
-    vxtest::runMessages (400); // first power pass of the editor and the envelopes
+    // The editor's first power pass comes 300 ms after construction.
+    juce::Component::SafePointer<GridStepEditPanel> shown (&editor);
+    EXPECT_TRUE (vxtest::runUntil ([shown] { return shown != nullptr && shown->lane (0).isVisible(); }));
+    envelopes.unit1.display.updateLiveMarker();
+    vxtest::runMessages (50);
 
     const auto image = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
     EXPECT_TRUE (vxtest::savePng (image, "grid-step-panels.png"));

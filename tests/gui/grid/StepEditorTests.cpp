@@ -299,7 +299,8 @@ TEST_F (GridStepEditor, FreshPatternGetsEveryKeyWithItsDefault)
 TEST_F (GridStepEditor, PowerSwitchShowsAndHidesTheShownLaneAndTellsTheHub)
 {
     open (3, 0);
-    vxtest::runMessages (350); // the first power pass 300 ms after construction
+    // The first power pass comes 300 ms after construction.
+    ASSERT_TRUE (vxtest::runUntil ([this] { return ! hub.changedTracks.empty(); }));
     ASSERT_NE (panel.getComponent(), nullptr);
     EXPECT_FALSE (ed().lane (0).isVisible()) << "lanes start switched off";
     EXPECT_EQ (hub.changedTracks, std::vector<int> { 3 });
@@ -317,8 +318,7 @@ TEST_F (GridStepEditor, PowerSwitchShowsAndHidesTheShownLaneAndTellsTheHub)
 
     // Another lane's power switch also selects that lane, after the asynchronous click.
     ed().selector.powerButtons[5].triggerClick();
-    vxtest::runMessages (150);
-    ASSERT_NE (panel.getComponent(), nullptr);
+    ASSERT_TRUE (vxtest::runUntil ([this] { return panel != nullptr && panel->tabs.getCurrentTabIndex() == 5; }));
     EXPECT_EQ ((int) node["z_z_z"], 5);
     EXPECT_TRUE (laneShown (5));
     EXPECT_TRUE (ed().selector.laneButtons[5].getToggleState());
@@ -343,8 +343,7 @@ TEST_F (GridStepEditor, LaneChoiceFromOutsideLightsTheButtonButKeepsTheShownLane
     vxtest::runMessages (40);
     ASSERT_NE (panel.getComponent(), nullptr);
     EXPECT_TRUE (ed().selector.laneButtons[2].getToggleState()) << "follows only after 100 ms";
-    vxtest::runMessages (120);
-    ASSERT_NE (panel.getComponent(), nullptr);
+    ASSERT_TRUE (vxtest::runUntil ([this] { return panel != nullptr && panel->selector.getCurrentLane() == 7; }));
     EXPECT_TRUE (ed().selector.laneButtons[7].getToggleState());
     EXPECT_EQ (ed().selector.getCurrentLane(), 7);
     EXPECT_EQ (ed().tabs.getCurrentTabIndex(), 2);
@@ -356,8 +355,8 @@ TEST_F (GridStepEditor, PatternChangeRebindsSwitchesAndBarsButKeepsTheLane)
     auto first = patternNode (root(), 0, 0);
     ed().selector.laneButtons[4].triggerClick();
     ed().selector.powerButtons[4].triggerClick();
-    vxtest::runMessages (150);
-    ASSERT_NE (panel.getComponent(), nullptr);
+    ASSERT_TRUE (vxtest::runUntil ([this] { return panel != nullptr && panel->tabs.getCurrentTabIndex() == 4; }));
+    vxtest::runMessages (30);
     EXPECT_EQ ((int) first["Y_Z_A_14"], 1);
 
     ed().setCurPtrnIndex (9);
