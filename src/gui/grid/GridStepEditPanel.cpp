@@ -49,12 +49,12 @@ constexpr int editorInset = 4, selectorGap = 6, selectorSideTrim = 2, selectorLe
 constexpr float topStripShare = 0.08f, controlColumnShare = 0.18f, controlLeftShare = 0.15f, controlTrimShare = 0.05f,
                 labelShare = 0.8f;
 
-struct ControlSpec
+struct ControlDef
 {
     const char* name;
     float iconScale;
 };
-constexpr ControlSpec controlSpecs[] = { { "dice", 0.99f }, { "erase", 0.99f }, { ">", 0.85f }, { "<", 0.85f } };
+constexpr ControlDef controlDefs[] = { { "dice", 0.99f }, { "erase", 0.99f }, { ">", 0.85f }, { "<", 0.85f } };
 } // namespace
 
 //==============================================================================
@@ -187,9 +187,9 @@ StepCtrlButtonPanel::StepCtrlButtonPanel()
     for (size_t i = 0; i < buttons.size(); ++i)
     {
         auto& b = buttons[i];
-        setUpTextButton (*this, b, controlSpecs[i].name, false, controlFontSize, buttonCorner, 0, controlFaces);
-        b.getProperties().set (VxProps::svgname, controlSpecs[i].name);
-        b.getProperties().set (VxProps::scale, controlSpecs[i].iconScale);
+        setUpTextButton (*this, b, controlDefs[i].name, false, controlFontSize, buttonCorner, 0, controlFaces);
+        b.getProperties().set (VxProps::svgname, controlDefs[i].name);
+        b.getProperties().set (VxProps::scale, controlDefs[i].iconScale);
         b.setLookAndFeel (flatLaf.get());
     }
 }

@@ -67,13 +67,13 @@ void StepSlider::recallSteplValues()
     auto node = gridkit::patternTree (root, track, pattern);
     if (! node.isValid())
         return;
-    const auto& spec = gridlanes::lanes[(size_t) lane];
-    const juce::NormalisableRange<double> range (spec.minValue, spec.maxValue, spec.interval, 1.0);
+    const auto& laneDef = gridlanes::lanes[(size_t) lane];
+    const juce::NormalisableRange<double> range (laneDef.minValue, laneDef.maxValue, laneDef.interval, 1.0);
     for (int s = 0; s < numBars; ++s)
     {
         auto& b = bars[(size_t) s];
-        b.textFromValueFunction = [rule = spec.text] (double v) { return gridlanes::valueText (rule, v); };
-        attacher->attachToSlider (node, gridlanes::stepKey (spec.head, track, s), spec.defaultValue, range, b);
+        b.textFromValueFunction = [rule = laneDef.text] (double v) { return gridlanes::valueText (rule, v); };
+        attacher->attachToSlider (node, gridlanes::stepKey (laneDef.head, track, s), laneDef.defaultValue, range, b);
         b.updateText();
         b.repaint();
     }
