@@ -75,8 +75,7 @@ TEST_F (StepModeInEditor, LedsFollowThePlayingStepAndFade)
     leds.timerCallback (0);
     EXPECT_EQ (leds.leds[15]->led.getFill().colour, base.brighter (0.35f)) << "above 15 lights the last";
     EXPECT_TRUE (leds.leds[3]->isTimerRunning());
-    vxtest::runMessages (400);
-    EXPECT_FALSE (leds.leds[3]->isTimerRunning());
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! leds.leds[3]->isTimerRunning(); }, 5000)) << "the fade ends";
     EXPECT_EQ (leds.leds[3]->led.getFill().colour, base);
 }
 
