@@ -63,6 +63,10 @@ struct EnvSettings
     float attack = 0.0f;     // b
     float hold = 0.0f;       // c
     float decay = 0.5f;      // d
+    /** For the panel, written by the envelope engine once per block: the stage (0 attack,
+        1 hold, 2 decay) plus the progress through it, -1 while silent; and the present level. */
+    std::atomic<float> displayPhase { -1.0f };
+    std::atomic<float> displayLevel { 0.0f };
 };
 
 /** Sampler settings of one grid track ("A_" + track letter names), its effect chain
