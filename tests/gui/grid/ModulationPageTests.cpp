@@ -171,3 +171,59 @@ TEST_F (ModMainPage, TrackAndSubPageFollowTheHub)
     EXPECT_EQ ((int) vxtest::trackTree (root(), 6)["modtab"], 3);
     EXPECT_EQ (main.trackPage (5)->getCurrentPage(), 0);
 }
+
+//==============================================================================
+class ModUnitPages : public vxtest::GridPanelFixture
+{
+};
+
+TEST_F (ModUnitPages, TwoUnitsSideBySideWithADashedDivider)
+{
+    LfoPanel lfo (params(), model(), 1);
+    TwoDLfoPanel twoD (params(), model(), 1);
+    SahPanel sah (params(), model(), 1);
+    struct Page { juce::Component& page; juce::Component& left; juce::Component& right; juce::DrawablePath& divider; };
+    const Page pages[] = { { lfo, lfo.unit1, lfo.unit2, lfo.separator }, { twoD, twoD.unit1, twoD.unit2, twoD.separator },
+                           { sah, sah.unit1, sah.unit2, sah.separator } };
+    for (const auto& p : pages)
+    {
+        p.page.setSize (1001, 201);
+        EXPECT_EQ (p.left.getBounds(), juce::Rectangle<int> (10, 10, 480, 180));
+        EXPECT_EQ (p.right.getBounds(), juce::Rectangle<int> (510, 10, 480, 180));
+        // Dashes of 8 on every other step of the 200 units: 13 dashes, the last ending at the bottom.
+        const auto& path = p.divider.getPath();
+        const auto b = path.getBounds();
+        EXPECT_FLOAT_EQ (b.getX(), 500.5f);
+        EXPECT_NEAR (b.getWidth(), 0.8f, 1.0e-4f);
+        EXPECT_FLOAT_EQ (b.getY(), 0.5f);
+        EXPECT_FLOAT_EQ (b.getBottom(), 200.5f);
+        EXPECT_TRUE (path.contains (500.9f, 4.5f));
+        EXPECT_FALSE (path.contains (500.9f, 12.5f));
+        EXPECT_TRUE (path.contains (500.9f, 196.5f));
+
+        p.page.setSize (1001, 1);
+        EXPECT_TRUE (p.divider.getPath().isEmpty()) << "no height, no dashes";
+    }
+}
+
+TEST_F (ModUnitPages, EditsReachNoHostParameter)
+{
+    std::vector<float> before;
+    for (auto* param : processor->getParameters())
+        before.push_back (param->getValue());
+
+    vxtest::modTree (root(), 0).setProperty ("G_A_B_a", 1, nullptr);
+    GridTrkModPanel page (params(), model(), 0);
+    page.setValueTree (root());
+    page.lfoPanel->unit1.levelKnob.setValue (0.1);
+    page.lfoPanel->unit1.freeRateKnob.setValue (0.9);
+    page.twoDLfoPanel->unit2.sizeKnob.setValue (0.2);
+    page.sahPanel->unit1.smoothKnob.setValue (0.7);
+    runMessages (30);
+
+    std::vector<float> after;
+    for (auto* param : processor->getParameters())
+        after.push_back (param->getValue());
+    EXPECT_EQ (after, before);
+    EXPECT_FLOAT_EQ ((float) vxtest::modTree (root(), 0)["G_A_B_n"], 0.1f) << "the edit went to the state tree";
+}
