@@ -189,7 +189,7 @@ void EnvDispPanel::timerCallback (int id)
 }
 
 //==============================================================================
-const std::array<EnvUnitPanel::KnobSpec, EnvUnitPanel::numKnobs> EnvUnitPanel::knobSpecs { {
+const std::array<EnvUnitPanel::KnobDef, EnvUnitPanel::numKnobs> EnvUnitPanel::knobDefs { {
     { "Attack", "b", 0.0f },
     { "Hold", "c", 0.0f },
     { "Decay", "d", 0.5f },
@@ -230,7 +230,7 @@ EnvUnitPanel::EnvUnitPanel (juce::AudioProcessorValueTreeState&, MasterData& d, 
     {
         auto& k = knobs[j];
         addAndMakeVisible (k);
-        k.setName (knobSpecs[j].name);
+        k.setName (knobDefs[j].name);
         k.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
         k.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         k.getProperties().set (VxProps::fontface, "Medium");
@@ -280,7 +280,7 @@ void EnvUnitPanel::setValueTree (juce::ValueTree r)
         const auto head = keyHead();
         attacher->attachToButton (modTree, head + "a", false, power, true);
         for (size_t j = 0; j < knobs.size(); ++j)
-            attacher->attachToSlider (modTree, head + knobSpecs[j].suffix, knobSpecs[j].defaultValue, { 0.0, 1.0, 0.0, 1.0 },
+            attacher->attachToSlider (modTree, head + knobDefs[j].suffix, knobDefs[j].defaultValue, { 0.0, 1.0, 0.0, 1.0 },
                                       knobs[j]);
     }
     pwrClicked();

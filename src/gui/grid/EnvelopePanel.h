@@ -75,13 +75,13 @@ public:
     static constexpr int knobChangeMs = 3, bindRefreshMs = 100, firstPowerMs = 300;
     static constexpr int holdTextCommand = 1000;
 
-    struct KnobSpec
+    struct KnobDef
     {
         const char* name;
         const char* suffix;
         float defaultValue;
     };
-    static const std::array<KnobSpec, numKnobs> knobSpecs;
+    static const std::array<KnobDef, numKnobs> knobDefs;
 
     EnvUnitPanel (juce::AudioProcessorValueTreeState&, MasterData&, int track, int n);
     ~EnvUnitPanel() override;

@@ -12,3 +12,13 @@ struct GridStepEditHost
     /** A lane's power switch of the track changed; the hub refreshes its per-step markers. */
     virtual void stepPrmStateChanged (int track) = 0;
 };
+
+/** What the lane selector asks of the step-parameter editor that holds it. */
+struct GridStepLaneHost
+{
+    virtual ~GridStepLaneHost() = default;
+    /** Shows lane `lane` (0..10). */
+    virtual void setPrmIndex (int lane) = 0;
+    /** Applies the eleven power switches to the lane panels. */
+    virtual void prmPwrButtonClicked() = 0;
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "support/MessagePump.h"
 #include "support/XErrors.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,18 @@ protected:
 
     std::unique_ptr<Tromblet2AudioProcessor> processor;
 };
-
-/** The rectangle of every child, as a test compares layouts. */
-inline juce::Rectangle<int> boundsOf (const juce::Component& c) { return c.getBounds(); }
+/** Runs the message loop until the condition holds or the time is up; true when it held. A
+    loaded machine delays timers, so waits for a delayed step poll instead of sleeping once. */
+template <class Condition>
+bool runUntil (Condition&& done, int maxMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        runMessages (5);
+    }
+    return true;
+}
 } // namespace vxtest

@@ -6,7 +6,6 @@
 #include "engine/shared/EnvEngine.h"
 #include "gui/base/VxModulatableKnob.h"
 #include "gui/base/VxComponentProps.h"
-#include "support/Artefacts.h"
 #include "support/CountingAllocator.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
@@ -175,7 +174,7 @@ TEST_F (Envelopes, NewEditorShowsDefaultsUntilRefreshedThenFollowsTheKnobs)
     EXPECT_EQ (unit.keyHead(), "G_C_I_");
     auto tree = modTree (2);
     tree.setProperty ("G_C_I_b", 0.25, nullptr);
-    vxtest::runMessages (150);
+    EXPECT_TRUE (vxtest::runUntil ([&unit] { return unit.display.info.attack == 0.25f; }));
     EXPECT_FLOAT_EQ ((float) unit.knobs[0].getValue(), 0.25f);
     EXPECT_FLOAT_EQ (unit.display.info.attack, 0.25f) << "knob change reaches the display 3 ms later";
     EXPECT_FLOAT_EQ (unit.display.info.hold, 0.0f);
