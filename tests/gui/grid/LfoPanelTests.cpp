@@ -97,9 +97,10 @@ TEST_F (LfoUnit, SyncedRateCaptionFollowsTheNoteValue)
     unit.setValueTree (root());
     EXPECT_EQ (vxtest::valueBoxText (unit.syncRateKnob), "1/2T");
 
-    vxtest::clickAndWait (unit.clockTypeButton.optionButtons[2]);
+    ASSERT_TRUE (vxtest::clickAndWait (unit.clockTypeButton.optionButtons[2]));
     EXPECT_EQ ((int) vxtest::modTree (root(), 2)["G_C_C_d"], 2);
-    EXPECT_EQ (vxtest::valueBoxText (unit.syncRateKnob), "1/2D") << "command 1000 re-renders the caption";
+    EXPECT_TRUE (vxtest::runUntil ([&] { return vxtest::valueBoxText (unit.syncRateKnob) == "1/2D"; }))
+        << "command 1000 re-renders the caption";
     EXPECT_DOUBLE_EQ (unit.syncRateKnob.getValue(), 8.0);
 }
 
@@ -114,7 +115,9 @@ TEST_F (LfoUnit, PowerEnablesControlsAndShowsBadge)
     {
         SCOPED_TRACE (on);
         if (unit.powerButton.getToggleState() != on)
-            vxtest::clickAndWait (unit.powerButton);
+        {
+            ASSERT_TRUE (vxtest::clickAndWait (unit.powerButton));
+        }
         EXPECT_EQ ((int) vxtest::modTree (root(), 0)["G_A_B_a"], on ? 1 : 0);
         EXPECT_EQ (unit.title.findColour (juce::Label::textColourId), juce::Colour (on ? 0xffc0c0c0 : 0xff707070));
         EXPECT_EQ (unit.badge.isVisible(), on);
@@ -133,7 +136,7 @@ TEST_F (LfoUnit, SyncSwapsTheRateKnobsInPlace)
     EXPECT_EQ (unit.freeRateKnob.getBounds(), unit.syncRateKnob.getBounds());
     for (bool sync : { true, false })
     {
-        vxtest::clickAndWait (unit.syncButton);
+        ASSERT_TRUE (vxtest::clickAndWait (unit.syncButton));
         EXPECT_EQ (unit.syncButton.getToggleState(), sync);
         EXPECT_EQ (unit.freeRateKnob.isVisible(), ! sync);
         EXPECT_EQ (unit.syncRateKnob.isVisible(), sync);
@@ -150,7 +153,8 @@ TEST_F (LfoUnit, WaveformClickStoresIndexAndRedrawsShape)
     ASSERT_GT (unit.display.getDrawArea().getWidth(), 0.0f);
     EXPECT_GT (unit.display.curveSample (64), 0.9f) << "bell at the middle";
 
-    vxtest::clickAndWait (unit.waveformButton.button (upDown));
+    ASSERT_TRUE (vxtest::clickAndWait (unit.waveformButton.button (upDown)));
+    EXPECT_TRUE (vxtest::runUntil ([&] { return unit.display.curveSample (120) == 1.0f; })) << "the shape is redrawn";
     EXPECT_EQ ((int) vxtest::modTree (root(), 0)["G_A_B_b"], upDown);
     for (int k = 0; k < unit.waveformButton.numShapes(); ++k)
         EXPECT_EQ (unit.waveformButton.button (k).getToggleState(), k == upDown) << k;
@@ -188,10 +192,10 @@ TEST_F (LfoUnit, OutOfRangeStoredWaveformShowsTheLastOne)
     unit.setValueTree (root());
     EXPECT_EQ (unit.waveformButton.getCurWaveformIndex(), rnd);
     tree.setProperty ("G_A_B_b", 3, nullptr);
-    runMessages (30);
+    vxtest::runUntil ([&] { return unit.waveformButton.getCurWaveformIndex() != rnd; });
     EXPECT_EQ (unit.waveformButton.getCurWaveformIndex(), up);
     tree.setProperty ("G_A_B_b", 42, nullptr);
-    runMessages (30);
+    vxtest::runUntil ([&] { return unit.waveformButton.getCurWaveformIndex() != up; });
     EXPECT_EQ (unit.waveformButton.getCurWaveformIndex(), rnd);
     EXPECT_TRUE (unit.waveformButton.button (rnd).getToggleState());
 }
@@ -230,7 +234,7 @@ TEST_F (LfoUnit, DeferredRefreshSkipsADeletedPanel)
     }
     auto unit = std::make_unique<LfoUnitPanel> (params(), model(), 0, 0);
     unit->levelKnob.setEnabled (true);
-    runMessages (LfoUnitPanel::refreshDelayMs + 150);
+    EXPECT_TRUE (vxtest::runUntil ([&] { return ! unit->levelKnob.isEnabled(); }));
     EXPECT_FALSE (unit->levelKnob.isEnabled()) << "the unbound, powered-off unit greys its controls";
     EXPECT_FALSE (unit->badge.isVisible());
     EXPECT_TRUE (unit->freeRateKnob.isVisible());

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-using vxtest::runMessages;
 
 namespace
 {
@@ -70,7 +69,11 @@ TEST_F (ModGallery, FilledModulatorPagesDrawTheirSettings)
     twoD.setSize (985, 245);
     sah.setSize (985, 245);
     vxtest::OnDesktop s1 (page), s2 (twoD), s3 (sah);
-    runMessages (150); // the dot polls and the redraw requests run
+    // The dot polls and the redraw requests run on the message loop.
+    EXPECT_TRUE (vxtest::runUntil ([&]
+    {
+        return ! page.lfoPanel->unit2.display.dotPath.getPath().isEmpty() && ! twoD.unit2.display.dotPath.getPath().isEmpty();
+    }));
 
     // A few samples of each sample-and-hold unit, traced as the engine would publish them.
     juce::Random rng (5);

@@ -48,10 +48,12 @@ inline juce::String valueBoxText (juce::Slider& s)
     return "<no value box>";
 }
 
-/** A user click: the button handles it on the message loop, as a real click would. */
-inline void clickAndWait (juce::Button& b, int ms = 60)
+/** A user click: the button handles it on the message loop, as a real click would; waits
+    until its toggle state has flipped. */
+inline bool clickAndWait (juce::Button& b)
 {
+    const bool before = b.getToggleState();
     b.triggerClick();
-    runMessages (ms);
+    return runUntil ([&] { return b.getToggleState() != before; });
 }
 } // namespace vxtest

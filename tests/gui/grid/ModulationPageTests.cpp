@@ -51,8 +51,8 @@ TEST_F (ModPage, ClickingAPageButtonShowsAndStoresIt)
     vxtest::OnDesktop shown (page);
     EXPECT_EQ (page.getCurrentPage(), 0);
 
-    vxtest::clickAndWait (page.bgPanel.pageButtons[3]);
-    EXPECT_EQ (page.getCurrentPage(), 3);
+    ASSERT_TRUE (vxtest::clickAndWait (page.bgPanel.pageButtons[3]));
+    EXPECT_TRUE (vxtest::runUntil ([&] { return page.getCurrentPage() == 3; })) << "shown after the 3 ms timer";
     EXPECT_EQ (page.bgPanel.selected, 3);
     EXPECT_EQ (storedTab (2), 3);
     for (int j = 0; j < 5; ++j)
@@ -166,8 +166,7 @@ TEST_F (ModMainPage, TrackAndSubPageFollowTheHub)
     EXPECT_EQ (main.tabs.getCurrentTabIndex(), 6);
     main.setModIndex (3);
     EXPECT_EQ (main.trackPage (6)->getCurrentPage(), 0) << "the sub-page changes once the message is handled";
-    runMessages (40);
-    EXPECT_EQ (main.trackPage (6)->getCurrentPage(), 3);
+    EXPECT_TRUE (vxtest::runUntil ([&] { return main.trackPage (6)->getCurrentPage() == 3; }));
     EXPECT_EQ ((int) vxtest::trackTree (root(), 6)["modtab"], 3);
     EXPECT_EQ (main.trackPage (5)->getCurrentPage(), 0);
 }

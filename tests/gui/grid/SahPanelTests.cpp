@@ -6,7 +6,6 @@
 
 #include <limits>
 
-using vxtest::runMessages;
 
 class SahUnit : public vxtest::GridPanelFixture
 {
@@ -54,8 +53,8 @@ TEST_F (SahUnit, KnobTextsAndNoteValue)
     for (const auto& c : cases)
         EXPECT_EQ (c.knob->getTextFromValue (c.v), c.text) << c.knob->getName() << " " << c.v;
     EXPECT_EQ (vxtest::valueBoxText (unit.syncRateKnob), "1/2T");
-    vxtest::clickAndWait (unit.clockTypeButton.optionButtons[2]);
-    EXPECT_EQ (vxtest::valueBoxText (unit.syncRateKnob), "1/2D");
+    ASSERT_TRUE (vxtest::clickAndWait (unit.clockTypeButton.optionButtons[2]));
+    EXPECT_TRUE (vxtest::runUntil ([&] { return vxtest::valueBoxText (unit.syncRateKnob) == "1/2D"; }));
     EXPECT_DOUBLE_EQ (unit.syncRateKnob.getValue(), 8.0);
 }
 
@@ -68,7 +67,7 @@ TEST_F (SahUnit, PowerAndSyncLogic)
     for (bool on : { true, false, true })
     {
         SCOPED_TRACE (on);
-        vxtest::clickAndWait (unit.powerButton);
+        ASSERT_TRUE (vxtest::clickAndWait (unit.powerButton));
         EXPECT_EQ (unit.title.findColour (juce::Label::textColourId), juce::Colour (on ? 0xffc0c0c0 : 0xff707070));
         EXPECT_EQ (unit.badge.isVisible(), on);
         for (const juce::Component* c : { (juce::Component*) &unit.biButton, (juce::Component*) &unit.linButton,
@@ -79,7 +78,7 @@ TEST_F (SahUnit, PowerAndSyncLogic)
         EXPECT_EQ (unit.display.isTimerRunning (SahWaveDispPanel::traceTimer), on);
     }
     EXPECT_EQ (unit.freeRateKnob.getBounds(), unit.syncRateKnob.getBounds());
-    vxtest::clickAndWait (unit.syncButton);
+    ASSERT_TRUE (vxtest::clickAndWait (unit.syncButton));
     EXPECT_FALSE (unit.freeRateKnob.isVisible());
     EXPECT_TRUE (unit.syncRateKnob.isVisible());
     EXPECT_TRUE (unit.clockTypeButton.isVisible());

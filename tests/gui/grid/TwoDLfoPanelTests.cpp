@@ -6,7 +6,6 @@
 
 #include <limits>
 
-using vxtest::runMessages;
 
 namespace
 {
@@ -68,8 +67,8 @@ TEST_F (TwoDLfoUnit, KnobTextsAndNoteValue)
 
     EXPECT_TRUE (unit.syncRateKnob.isVisible());
     EXPECT_FALSE (unit.freeRateKnob.isVisible());
-    vxtest::clickAndWait (unit.clockTypeButton.optionButtons[2]);
-    EXPECT_EQ (vxtest::valueBoxText (unit.syncRateKnob), "1/2D");
+    ASSERT_TRUE (vxtest::clickAndWait (unit.clockTypeButton.optionButtons[2]));
+    EXPECT_TRUE (vxtest::runUntil ([&] { return vxtest::valueBoxText (unit.syncRateKnob) == "1/2D"; }));
 }
 
 TEST_F (TwoDLfoUnit, FigureClickStoresIndexAndRedrawsTheFigure)
@@ -82,17 +81,19 @@ TEST_F (TwoDLfoUnit, FigureClickStoresIndexAndRedrawsTheFigure)
     ASSERT_GT (square.getWidth(), 20.0f);
     const float t = unit.display.getLineThickness();
 
-    vxtest::clickAndWait (unit.figureButton.button (3));
+    ASSERT_TRUE (vxtest::clickAndWait (unit.figureButton.button (3)));
     EXPECT_EQ ((int) vxtest::modTree (root(), 0)["G_A_D_b"], 3);
     EXPECT_EQ (model().gridSamplers[0].lfos2d[0].figure, 3);
     const auto limacon = strokedFigureBounds (3, square, 0.0f, 1.0f, t);
     ASSERT_NE (limacon, strokedFigureBounds (0, square, 0.0f, 1.0f, t)) << "the figures must differ for this check";
+    vxtest::runUntil ([&] { return unit.display.figurePath.getPath().getBounds() == limacon; });
     EXPECT_EQ (unit.display.figurePath.getPath().getBounds(), limacon);
 
     // Size shrinks the figure about the centre once the redraw has run.
     unit.sizeKnob.setValue (0.5, juce::sendNotificationSync);
-    runMessages (40);
-    EXPECT_EQ (unit.display.figurePath.getPath().getBounds(), strokedFigureBounds (3, square, 0.0f, 0.5f, t));
+    const auto smaller = strokedFigureBounds (3, square, 0.0f, 0.5f, t);
+    vxtest::runUntil ([&] { return unit.display.figurePath.getPath().getBounds() == smaller; });
+    EXPECT_EQ (unit.display.figurePath.getPath().getBounds(), smaller);
 }
 
 TEST_F (TwoDLfoUnit, DamagedFigureIndexShowsTheLastFigure)
@@ -103,7 +104,7 @@ TEST_F (TwoDLfoUnit, DamagedFigureIndexShowsTheLastFigure)
     unit.setValueTree (root());
     unit.setSize (600, 200);
     tree.setProperty ("G_A_D_b", 7, nullptr);
-    runMessages (40);
+    vxtest::runUntil ([&] { return unit.figureButton.getCurWaveformIndex() == 5 && ! unit.display.isTimerRunning (TwoDLfoWaveDispPanel::redrawTimer); });
     EXPECT_EQ (unit.figureButton.getCurWaveformIndex(), 5);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ (unit.figureButton.button (k).getToggleState(), k == 5) << k;
@@ -121,7 +122,7 @@ TEST_F (TwoDLfoUnit, PowerOffHidesFigureAndBadges)
     unit.display.handleDispTimer();
     ASSERT_TRUE (unit.display.isTimerRunning (TwoDLfoWaveDispPanel::dotTimer));
 
-    vxtest::clickAndWait (unit.powerButton);
+    ASSERT_TRUE (vxtest::clickAndWait (unit.powerButton));
     EXPECT_FALSE (unit.powerButton.getToggleState());
     EXPECT_EQ (unit.title.findColour (juce::Label::textColourId), juce::Colour (0xff707070));
     EXPECT_FALSE (unit.badgeX.isVisible());
@@ -134,7 +135,7 @@ TEST_F (TwoDLfoUnit, PowerOffHidesFigureAndBadges)
     EXPECT_TRUE (unit.display.crossPath.isVisible());
     EXPECT_FALSE (unit.display.isTimerRunning (TwoDLfoWaveDispPanel::dotTimer));
 
-    vxtest::clickAndWait (unit.powerButton);
+    ASSERT_TRUE (vxtest::clickAndWait (unit.powerButton));
     EXPECT_EQ (unit.title.findColour (juce::Label::textColourId), juce::Colour (0xffc0c0c0));
     EXPECT_TRUE (unit.display.figurePath.isVisible());
     EXPECT_TRUE (unit.display.isTimerRunning (TwoDLfoWaveDispPanel::dotTimer));
