@@ -3,19 +3,22 @@
 #include "support/Artefacts.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
+#include "support/ModelKit.h"
 
 #include <gtest/gtest.h>
 
 TEST (StepModeSurface, LayoutAtTheBaseSize)
 {
-    StepMode_MainPanel surface (nullptr);
+    vxtest::BareModel model;
+    StepMode_MainPanel surface (&model.model);
+    ASSERT_NE (surface.sliceLane, nullptr);
     surface.setSize (1048, 613);
     const struct
     {
         juce::Component* c;
         juce::Rectangle<int> r;
     } cases[] = { { &surface.patternPanel, { 6, 6, 1036, 22 } }, { &surface.ledPanel, { 114, 36, 928, 24 } },
-                  { &surface.sliceLane, { 3, 60, 1042, 50 } },  { &surface.onOffLane, { 6, 110, 1036, 30 } },
+                  { surface.sliceLane.get(), { 3, 60, 1042, 50 } },  { &surface.onOffLane, { 6, 110, 1036, 30 } },
                   { &surface.laneFrame, { 6, 146, 1036, 225 } }, { &surface.clockStrip, { 6, 375, 1036, 48 } },
                   { &surface.masterPanel, { 8, 429, 1032, 182 } } };
     for (const auto& c : cases)
