@@ -89,7 +89,7 @@ TEST_F (StepModeInEditor, PopupsCloseTheirTogglesAndTwoClosesLeaveNoneOn)
     auto& toggles = master.selector.toggles;
     toggles[0].setToggleState (true, juce::dontSendNotification);
     master.selector.popButtonClicked (0);
-    auto* box = [this]() -> juce::CallOutBox*
+    juce::Component::SafePointer<juce::CallOutBox> box = [this]() -> juce::CallOutBox*
     {
         for (auto* c : editor->getChildren())
             if (auto* b = dynamic_cast<juce::CallOutBox*> (c))
@@ -109,7 +109,8 @@ TEST_F (StepModeInEditor, PopupsCloseTheirTogglesAndTwoClosesLeaveNoneOn)
     EXPECT_FALSE (toggles[2].getToggleState());
     EXPECT_TRUE (toggles[0].getToggleState()) << "still open";
 
-    box->dismiss();
+    if (box != nullptr)
+        box->dismiss();
     vxtest::runMessages (400);
     EXPECT_FALSE (toggles[0].getToggleState()) << "closing the box turns its toggle off";
 
