@@ -2,7 +2,6 @@
 
 #include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxComponentProps.h"
-#include "gui/step/StepMode_SliceLane.h"
 #include "gui/step/StepPlayState.h"
 
 namespace
@@ -249,8 +248,7 @@ void SliceLaneUnit::setCopiedStates (SliceRecord record, int step)
 
 void SliceLaneUnit::editButtonClicked()
 {
-    // The holder has nothing to do with the toggle in step mode.
-    findParentComponentOfClass<StepMode_SliceLane>();
+    // The track edit view opens from the tree flag "B_H_" + U + "w"; the lane has nothing more to do.
 }
 
 //==============================================================================

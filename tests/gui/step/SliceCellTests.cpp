@@ -90,6 +90,22 @@ TEST (SliceLaneCell, DropsBetweenCellsMoveCopyAndNeverLoseTheSource)
     }
 }
 
+TEST (SliceLaneCell, DragCarriesTheIdentityAndTheRecordAsText)
+{
+    LaneKit kit;
+    kit.putRecord (3, 2, 0.25, 0.5, 0.1, 0.9);
+    const auto description = kit.cell (3).dragDescription();
+    const auto* list = description.getArray();
+    ASSERT_NE (list, nullptr);
+    juce::StringArray texts;
+    for (const auto& v : *list)
+        texts.add (v.toString());
+    EXPECT_EQ (texts, juce::StringArray ({ "slice2", "13", "2", "0.25", "0.5", "0.1", "0.9" }));
+    for (int s = 0; s < 16; ++s)
+        EXPECT_EQ (kit.cell (s).identity, juce::String (10 + s));
+    EXPECT_EQ (kit.cell (0).dragDescription().getArray()->getReference (2).toString(), "-1") << "an empty step carries the empty record";
+}
+
 TEST (SliceLaneCell, DropFromTheSlicerAssignsTheSliceWithTheFullPlayRange)
 {
     const struct

@@ -91,6 +91,19 @@ TEST_F (SliceLaneInEditor, ShiftMovesSlicesLocksAndLaneRowsTogether)
     EXPECT_EQ ((int) t["B_G_a11"], 1);
 }
 
+TEST_F (SliceLaneInEditor, MuteAndSoloMoveTheUnitsHostParameters)
+{
+    for (auto [button, id] : { std::pair { &lane().unit.muteButton, "B_C_A_Q_a" }, std::pair { &lane().unit.soloButton, "B_C_A_Q_b" } })
+    {
+        auto* parameter = processor->paramState.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        EXPECT_LT (parameter->getValue(), 0.5f);
+        button->triggerClick();
+        vxtest::runMessages (30);
+        EXPECT_GT (parameter->getValue(), 0.5f) << id;
+    }
+}
+
 TEST_F (SliceLaneInEditor, StartEndEditorOfAStepWritesItsPlayRangeAndTheSamplerTakesIt)
 {
     putSlice (3, 0, 0.25, 0.5);
