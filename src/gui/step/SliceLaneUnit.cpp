@@ -14,6 +14,11 @@ constexpr juce::uint32 numberColour = 0xffc0c0c0, highlightColour = 0xfffff352;
 constexpr float numberPointHeight = 11.0f, numberMinScale = 0.95f;
 constexpr float topBandShare = 0.47f, menuShare = 0.333333f;
 constexpr int lastJoinableFlag = 14;
+// The step size box and the two menus.
+constexpr juce::uint32 sizeTextColour = 0xffd5d5d5, sizeTrackColour = 0xff707070, sizeOutlineColour = 0xff606060,
+                       sizeHighlightColour = 0xffa0a0a0, sizeThumbBase = 0xffc0c0c0;
+constexpr juce::uint32 menuOutlineColour = 0xff4a4a4a, menuTextColour = 0xffe0e0e0, menuArrowColour = 0xff999999;
+constexpr float menuBgBrighten = 0.05f, menuHoverAmount = 0.09f;
 
 int clamp0 (int v)
 {
@@ -89,14 +94,14 @@ SliceLaneUnit::SliceLaneUnit (juce::AudioProcessorValueTreeState* parameters, in
     stepSizeSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     stepSizeSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     stepSizeSlider.textFromValueFunction = [] (double v) { return juce::String ((int) v + 1); };
-    stepSizeSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffd5d5d5));
-    stepSizeSlider.setColour (juce::Slider::thumbColourId, juce::Colour (0xffc0c0c0).brighter (0.8f).withAlpha (0.15f));
-    stepSizeSlider.setColour (juce::Slider::trackColourId, juce::Colour (0xff707070));
-    stepSizeSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff606060));
-    stepSizeSlider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0xffa0a0a0));
+    stepSizeSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (sizeTextColour));
+    stepSizeSlider.setColour (juce::Slider::thumbColourId, juce::Colour (sizeThumbBase).brighter (0.8f).withAlpha (0.15f));
+    stepSizeSlider.setColour (juce::Slider::trackColourId, juce::Colour (sizeTrackColour));
+    stepSizeSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (sizeOutlineColour));
+    stepSizeSlider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (sizeHighlightColour));
     stepSizeSlider.onValueChange = [this] { stepSizeChanged(); };
 
-    const auto menuBg = colorTheme->selOffBgColor.brighter (0.05f);
+    const auto menuBg = colorTheme->selOffBgColor.brighter (menuBgBrighten);
     for (auto [menu, tip] : { std::pair { &dirMenu, "Selects the running direction" },
                               std::pair { &clockDivMenu, "Selects the clock divide factor" } })
     {
@@ -106,11 +111,11 @@ SliceLaneUnit::SliceLaneUnit (juce::AudioProcessorValueTreeState* parameters, in
         menu->getProperties().set (VxProps::fontsize, 0.75);
         menu->getProperties().set (VxProps::arrowsize, 0.09);
         menu->setColour (juce::ComboBox::backgroundColourId, menuBg);
-        menu->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff4a4a4a));
-        menu->setColour (juce::ComboBox::textColourId, juce::Colour (0xffe0e0e0));
-        menu->setColour (juce::ComboBox::arrowColourId, juce::Colour (0xff999999));
+        menu->setColour (juce::ComboBox::outlineColourId, juce::Colour (menuOutlineColour));
+        menu->setColour (juce::ComboBox::textColourId, juce::Colour (menuTextColour));
+        menu->setColour (juce::ComboBox::arrowColourId, juce::Colour (menuArrowColour));
         menu->baseColor = menuBg;
-        menu->amount = 0.09f;
+        menu->amount = menuHoverAmount;
     }
     for (int i = 0; i < (int) std::size (directionItems); ++i)
         dirMenu.addItem (directionItems[i], i + 1);
