@@ -61,7 +61,7 @@ PluginMainPanel::PluginMainPanel() : PluginMainPanel (nullptr, noThumbnails(), n
 
 PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
                                   MasterData* model)
-    : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (model)
+    : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (model, parameters, &thumbnails)
 {
     masterVolume.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     masterVolume.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
