@@ -121,9 +121,9 @@ TEST_F (MasterFxPopup, PicturesOfTheMasterEffectEditor)
     panel.comp.display.pollMeter();
     panel.comp.display.pollMeter();
     panel.comp.display.redrawDotAndBar();
-    const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 2.0f);
+    const auto image = snapshotOnBox (panel, 2.0f);
     EXPECT_TRUE (vxtest::savePng (image, "master-fx-editor.png"));
-    EXPECT_TRUE (vxtest::savePng (panel.eq.createComponentSnapshot (panel.eq.getLocalBounds(), true, 3.0f), "master-eq-section.png"));
+    EXPECT_TRUE (vxtest::savePng (snapshotOnBox (panel.eq, 3.0f), "master-eq-section.png"));
 }
 
 //==============================================================================

@@ -52,6 +52,18 @@ inline void expectNoNegativeSizes (juce::Component& c)
     }
 }
 
+/** A picture of a pop-up's content over the call-out box's fill, as the user sees it. */
+inline juce::Image snapshotOnBox (juce::Component& c, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (scale * (float) c.getWidth()),
+                       juce::roundToInt (scale * (float) c.getHeight()), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff252525));
+    g.addTransform (juce::AffineTransform::scale (scale));
+    c.paintEntireComponent (g, true);
+    return image;
+}
+
 /** The points of a path's line segments, in order. */
 inline std::vector<juce::Point<float>> pathPoints (const juce::Path& p)
 {

@@ -178,8 +178,8 @@ TEST_F (SendFxEditors, PicturesOfBothEditors)
     for (auto* e : { (juce::Component*) &delay, (juce::Component*) &reverb })
         e->setSize (877, 165);
     vxtest::runMessages (20);
-    EXPECT_TRUE (vxtest::savePng (delay.createComponentSnapshot (delay.getLocalBounds(), true, 2.0f), "send-delay-editor.png"));
-    EXPECT_TRUE (vxtest::savePng (reverb.createComponentSnapshot (reverb.getLocalBounds(), true, 2.0f), "send-reverb-editor.png"));
+    EXPECT_TRUE (vxtest::savePng (snapshotOnBox (delay, 2.0f), "send-delay-editor.png"));
+    EXPECT_TRUE (vxtest::savePng (snapshotOnBox (reverb, 2.0f), "send-reverb-editor.png"));
 }
 
 //==============================================================================
