@@ -11,6 +11,7 @@ namespace
 {
 constexpr juce::uint32 titleText = 0xffc0c0c0, titleBg = 0xff606060, pointColour = 0xffdddddd, letterDark = 0xff202020,
                        thirdLayer = 0xff303030, curveColour = 0xfff7f6fb;
+constexpr float letterHeight = 0.85f, letterMinScale = 0.8f;
 constexpr float curveAlpha = 0.9f, captionAlpha = 0.7f, boxBrighten = 0.05f, titleSize = 0.8f;
 
 // Band filters of the display: Q of the shelves and of the peak, and the start-up curve.
@@ -103,9 +104,9 @@ void MasterEqPosComp::createPath()
 void MasterEqPosComp::resized()
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    if (letterPath.isEmpty())
-        addCaption (letterPath, bandLetters[juce::jlimit (0, 2, bandIndex)], { 0.0f, 0.0f, 2.0f, 2.0f }, 0.85f * h,
-                    juce::Justification::centred, 0.8f);
+    if (letterPath.isEmpty() && h > 0.0f)
+        addCaption (letterPath, bandLetters[juce::jlimit (0, 2, bandIndex)], { 0.0f, 0.0f, h, h }, letterHeight * h,
+                    juce::Justification::centred, letterMinScale);
     if (! letterPath.isEmpty() && w > 0.5f * h && h > 0.0f)
         letterPath.applyTransform (letterPath.getTransformToScaleToFit (0.25f * h, 0.25f * h, w - 0.5f * h, h - 0.5f * h, true));
     createPath();

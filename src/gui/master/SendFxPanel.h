@@ -57,7 +57,7 @@ protected:
 
     virtual void powerApplied() {}
     void attachButton (juce::Button& b, const juce::String& suffix);
-    /** Knob cells of two rows of five from x4 (steps 5 to 9 of the layout); returns nothing. */
+    /** Places the knobs in two rows of five columns from X4 and draws the bottom-row boxes. */
     void layoutKnobRows (float X4, float W4, float Y1, float H2, const int* topRow, const int* bottomRow,
                          bool keepTimeBoxes);
 
