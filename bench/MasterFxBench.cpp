@@ -162,6 +162,7 @@ static void BM_CompPopupIdlePlaying (benchmark::State& state)
     loopLoad (1500);   // slot reload and start-up timers settle
 
     double without = 0.0, with = 0.0;
+    float meterLevel = -1.0f;
     for (auto _ : state)
     {
         without = loopLoad (5000);
@@ -173,6 +174,9 @@ static void BM_CompPopupIdlePlaying (benchmark::State& state)
         }
         loopLoad (1500);   // the pop-up's deferred set-up and the meter's first visibility check
         with = loopLoad (5000);
+        if (auto* e = dynamic_cast<Tromblet2AudioProcessorEditor*> (editor.get()))
+            if (auto* fx = dynamic_cast<MasterFxPanel*> (e->mainPanel->centrePanel.masterPanel.popupContent.get()))
+                meterLevel = fx->comp.display.level;   // proof that the meter was polled while showing
     }
     stop = true;
     audio.join();
@@ -183,5 +187,6 @@ static void BM_CompPopupIdlePlaying (benchmark::State& state)
     state.counters["with_comp_popup_pct"] = 100.0 * with;
     state.counters["popup_pct"] = 100.0 * (with - without);
     state.counters["output_peak"] = loudest.load();
+    state.counters["meter_level"] = meterLevel;
 }
 BENCHMARK (BM_CompPopupIdlePlaying)->Unit (benchmark::kMillisecond)->Iterations (1);
