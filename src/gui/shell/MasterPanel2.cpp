@@ -81,7 +81,6 @@ MasterPanel2::MasterPanel2 (MasterData* model) : masterData (model)
 {
     addAndMakeVisible (selector);
     pages.setOutline (0);
-    pages.addTab ("MIXER", juce::Colours::transparentBlack, &mixer, false);
     addAndMakeVisible (pages);
 }
 
@@ -89,6 +88,23 @@ MasterPanel2::~MasterPanel2()
 {
     stopTimer (0);
     pages.clearTabs();
+}
+
+void MasterPanel2::setValueTree (const juce::ValueTree& tree)
+{
+    stateTree = tree;
+    if (mixer != nullptr)
+        mixer->setValueTree (tree);
+}
+
+void MasterPanel2::setAttachment (juce::AudioProcessorValueTreeState& parameters)
+{
+    if (masterData == nullptr || mixer != nullptr)
+        return;
+    mixer = std::make_unique<MixerPanel2> (parameters, *masterData);
+    pages.addTab ("MIXER", juce::Colours::transparentBlack, mixer.get(), false);
+    if (stateTree.isValid())
+        mixer->setValueTree (stateTree);
 }
 
 void MasterPanel2::resized()

@@ -112,7 +112,7 @@ void StepMode_LedPanel::timerCallback (int timerID)
 }
 
 //==============================================================================
-StepMode_MainPanel::StepMode_MainPanel (MasterData* model) : ledPanel (model), masterPanel (model)
+StepMode_MainPanel::StepMode_MainPanel (MasterData* model) : patternPanel (model, true), ledPanel (model), masterPanel (model)
 {
     for (juce::Component* c : { (juce::Component*) &patternPanel, (juce::Component*) &sliceLane, (juce::Component*) &onOffLane,
                                 (juce::Component*) &ledPanel, (juce::Component*) &masterPanel, (juce::Component*) &clockStrip,
@@ -124,6 +124,12 @@ void StepMode_MainPanel::setValueTree (const juce::ValueTree& tree)
 {
     stateTree = tree;
     masterPanel.setValueTree (tree);
+}
+
+void StepMode_MainPanel::setAttachment (juce::AudioProcessorValueTreeState& parameters)
+{
+    patternPanel.setAttachment (parameters);
+    masterPanel.setAttachment (parameters);
 }
 
 void StepMode_MainPanel::snapChanged()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/base/VxGuiBase.h"
+#include "gui/base/VxWidgetHosts.h"
+#include "gui/master/GridPatternPanel.h"
 #include "gui/shell/MasterPanel2.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
@@ -44,22 +46,25 @@ private:
 };
 
 /** The step-mode surface of unit A: pattern panel, step LEDs, slice lane, lock lane, lane
-    frame, clock strip and master panel. The lane, clock, mixer and pattern panels come from
-    their own panel families; until they are built their places are held. */
-class StepMode_MainPanel : public VxGuiBase
+    frame, clock strip and master panel. The lane and clock panels come from their own panel
+    families; until they are built their places are held. */
+class StepMode_MainPanel : public VxGuiBase, public VxTrackEditHost
 {
 public:
     explicit StepMode_MainPanel (MasterData* model);
 
     void setValueTree (const juce::ValueTree& tree);
+    /** Binds the pattern strip and the mixer to the host parameters; once, after construction. */
+    void setAttachment (juce::AudioProcessorValueTreeState& parameters);
     void snapChanged();
     void newSampleFileLoaded() {}
     void stepModeStepNudge (int) {}
     void trigStepNudgeForStepMenus (int unit, int direction);
-    void trkEditButtonClicked (int index, bool writeTree);
+    void trkEditButtonClicked (int index, bool writeTree) override;
     void resized() override;
 
-    VxPanelPlaceholder patternPanel { "pattern panel" }, sliceLane { "slice lane" }, onOffLane { "lock lane" },
+    GridPatternPanel patternPanel;
+    VxPanelPlaceholder sliceLane { "slice lane" }, onOffLane { "lock lane" },
         clockStrip { "clock strip" }, laneFrame { "lane frame" };
     StepMode_LedPanel ledPanel;
     MasterPanel2 masterPanel;
