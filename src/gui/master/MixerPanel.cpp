@@ -106,6 +106,7 @@ MixerUnitPanel::MixerUnitPanel (juce::AudioProcessorValueTreeState& parameters, 
 
 MixerUnitPanel::~MixerUnitPanel()
 {
+    stateTree.removeListener (this);
     panAttachment.reset();
     volumeAttachment.reset();
     muteAttachment.reset();
@@ -118,7 +119,21 @@ MixerUnitPanel::~MixerUnitPanel()
 
 void MixerUnitPanel::setValueTree (juce::ValueTree root)
 {
+    stateTree.removeListener (this);
     stateTree = root;
+    stateTree.addListener (this);
+    bindTree();
+}
+
+void MixerUnitPanel::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
+{
+    if (parent == stateTree && (child.hasType (stepTreeName) || child.hasType ("gridtree")))
+        bindTree();
+}
+
+void MixerUnitPanel::bindTree()
+{
+    const auto root = stateTree;
     const auto fallback = "TRK " + juce::String (track + 1);
     const auto trackTree = root.getChildWithName ("gridtree")
                                .getChildWithName ("gridtrksettingtree")

@@ -16,7 +16,7 @@ class MasterData;
 /** One track's mixer column: pan, volume, Mute and Solo, and a focus button with the track's
     name. In step mode (unit A) it binds the host parameters and the step-mode tree; in grid
     mode its identifiers are no host parameters and the grid-mode hub drives its focus. */
-class MixerUnitPanel : public VxGuiBase
+class MixerUnitPanel : public VxGuiBase, private juce::ValueTree::Listener
 {
 public:
     MixerUnitPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, int track, bool stepMode);
@@ -56,6 +56,11 @@ public:
 
 private:
     void gridFocusRequested();
+    /** Name and tree bindings from the kept root. */
+    void bindTree();
+    /** A state load replaces the root's children: the bindings move to the new ones, so no
+        edit goes to a tree that nothing reads any more. */
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerUnitPanel)
 };

@@ -1,6 +1,7 @@
 #include "MasterTestKit.h"
 #include "gui/master/GridPatternPanel.h"
 #include "gui/master/MasterHosts.h"
+#include "support/Artefacts.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
 #include "support/WidgetKit.h"
@@ -11,6 +12,17 @@ using vxtest::ParamKit;
 
 namespace
 {
+/** A snapshot over the editor's background, as the panel shows in the window. */
+juce::Image onEditorBackground (juce::Component& c)
+{
+    const auto shot = c.createComponentSnapshot (c.getLocalBounds(), true, 2.0f);
+    juce::Image out (juce::Image::ARGB, shot.getWidth(), shot.getHeight(), true);
+    juce::Graphics g (out);
+    g.fillAll (juce::Colour (0xff121212));
+    g.drawImageAt (shot, 0, 0);
+    return out;
+}
+
 /** The grid-mode hub as the strip sees it. */
 struct HubStandIn : juce::Component, VxGridPatternHost
 {
@@ -213,4 +225,39 @@ TEST_F (PatternStripInEditor, RightClickOpensTheSlotMenuWithoutSelecting)
     ASSERT_NE (button, nullptr);
     EXPECT_FALSE (button->getToggleState());
     EXPECT_EQ (processor->paramState.getParameter ("W_l")->getValue(), 0.0f);
+}
+
+TEST_F (PatternStripInEditor, StepPagePicture)
+{
+    auto& page = editor->mainPanel->centrePanel;
+    auto& state = processor->paramState;
+    const auto set = [&state] (const char* id, float plain)
+    {
+        auto* p = state.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    };
+    set ("W_k", 1.0f);
+    set ("W_l", 2.0f);
+    set ("W_p", 1.0f);
+    set ("W_q", 1.0f);
+    set ("W_r", 5.0f);
+    const float chain[][2] = { { 1, 0 }, { 9, 2 }, { 11, 0 }, { 32, 7 }, { 0, 0 }, { 20, 1 } };
+    for (int k = 0; k < 6; ++k)
+    {
+        set (("W_s" + juce::String (10 + k)).toRawUTF8(), chain[k][0]);
+        set (("W_t" + juce::String (10 + k)).toRawUTF8(), chain[k][1]);
+    }
+    editor->handleCommandMessage (Tromblet2AudioProcessorEditor::cmdAttachPanels);
+    vxtest::runMessages (100);
+    processor->masterData.stepModeData.chainerOn = true;
+    processor->masterData.stepModeData.chainerStep.store (1);
+    page.patternPanel.chainerPanel.timerCallback (ChainerStepPanel::stepTimer);
+
+    EXPECT_TRUE (page.patternPanel.bankSelector.bankButtons[1].getToggleState());
+    EXPECT_TRUE (page.patternPanel.patternSelector.snapButtons[2].getToggleState());
+    EXPECT_EQ (page.patternPanel.chainerPanel.cells[1]->shownPattern, "B1");
+    const auto shot = onEditorBackground (page);
+    EXPECT_TRUE (vxtest::savePng (shot, "step-page-pattern-strip.png"));
+    const auto strip = onEditorBackground (page.patternPanel);
+    EXPECT_TRUE (vxtest::savePng (strip, "pattern-strip.png"));
 }
