@@ -138,7 +138,8 @@ public:
     bool chainerOn = false;
     int32_t chainerIncrement = 0;
     int32_t chainerSteps = 0;
-    int32_t chainerStep = -1;
+    /** Written by the grid sequencer on the audio thread, polled by the chainer display. */
+    std::atomic<int32_t> chainerStep { -1 };
     std::array<int32_t, vxmodel::numChainEntries> chainPatterns {};
     std::array<int32_t, vxmodel::numChainEntries> chainRepeats {};
 

@@ -84,7 +84,6 @@ MasterPanel2::MasterPanel2 (MasterData* model) : masterData (model)
 {
     addAndMakeVisible (selector);
     pages.setOutline (0);
-    pages.addTab ("MIXER", juce::Colours::transparentBlack, &mixer, false);
     addAndMakeVisible (pages);
 }
 
@@ -93,6 +92,16 @@ MasterPanel2::~MasterPanel2()
     stopTimer (0);
     closePopup();
     pages.clearTabs();
+}
+
+void MasterPanel2::setAttachment (juce::AudioProcessorValueTreeState& parameters)
+{
+    if (masterData == nullptr || mixer != nullptr)
+        return;
+    mixer = std::make_unique<MixerPanel2> (parameters, *masterData);
+    pages.addTab ("MIXER", juce::Colours::transparentBlack, mixer.get(), false);
+    if (stateTree.isValid())
+        mixer->setValueTree (stateTree);
 }
 
 void MasterPanel2::resized()
@@ -174,6 +183,8 @@ void MasterPanel2::closePopup()
 void MasterPanel2::setValueTree (const juce::ValueTree& tree)
 {
     stateTree = tree;
+    if (mixer != nullptr)
+        mixer->setValueTree (tree);
     if (auto* delay = openDelay.getComponent())
         delay->setValueTree (tree);
     if (auto* reverb = openReverb.getComponent())

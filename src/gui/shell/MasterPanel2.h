@@ -4,6 +4,7 @@
 #include "gui/base/VxGuiBase.h"
 #include "gui/laf/VxCLAF_TopBarButtons.h"
 #include "gui/laf/VxLafPool.h"
+#include "gui/master/MixerPanel.h"
 #include "gui/master/SendFxPanel.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
@@ -51,6 +52,8 @@ public:
 
     /** Also hands a new tree to an open send editor, so its levels stay bound after a load. */
     void setValueTree (const juce::ValueTree& tree);
+    /** Builds the "MIXER" tab on the host parameters; once, after construction. */
+    void setAttachment (juce::AudioProcessorValueTreeState& parameters);
     void openPopupPanel (int index);
     void handleCommandMessage (int commandId) override;
     void timerCallback (int timerID) override;
@@ -60,7 +63,7 @@ public:
 
     MasterPanelSelButton3 selector;
     MyTabbedComp pages;
-    VxPanelPlaceholder mixer { "mixer" };
+    std::unique_ptr<MixerPanel2> mixer;
     /** Every pop-up that closed since the timer last ran: each of their toggles goes off. */
     std::set<int> closedPopups;
     std::array<juce::Rectangle<int>, 3> anchors;

@@ -101,6 +101,7 @@ PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters
     {
         slotSelector.setAttachment (*parameters, "Z_a");
         masterVolumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (*parameters, "Z_d", masterVolume);
+        centrePanel.setAttachment (*parameters);
     }
     background.toBack();
 

@@ -115,7 +115,7 @@ void StepMode_LedPanel::timerCallback (int timerID)
 //==============================================================================
 StepMode_MainPanel::StepMode_MainPanel (MasterData* model, juce::AudioProcessorValueTreeState* parameters,
                                         juce::OwnedArray<MyAudioThumbnail>* thumbnails)
-    : ledPanel (model), masterPanel (model)
+    : patternPanel (model, true), ledPanel (model), masterPanel (model)
 {
     static juce::OwnedArray<MyAudioThumbnail> noThumbnails;
     addAndMakeVisible (patternPanel);
@@ -137,6 +137,12 @@ void StepMode_MainPanel::setValueTree (const juce::ValueTree& tree)
     if (sliceLane != nullptr)
         sliceLane->setValueTree (tree);
     masterPanel.setValueTree (tree);
+}
+
+void StepMode_MainPanel::setAttachment (juce::AudioProcessorValueTreeState& parameters)
+{
+    patternPanel.setAttachment (parameters);
+    masterPanel.setAttachment (parameters);
 }
 
 void StepMode_MainPanel::snapChanged()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/base/VxGuiBase.h"
+#include "gui/base/VxWidgetHosts.h"
+#include "gui/master/GridPatternPanel.h"
 #include "gui/shell/MasterPanel2.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 #include "gui/step/StepMode_SliceLane.h"
@@ -45,9 +47,9 @@ private:
 };
 
 /** The step-mode surface of unit A: pattern panel, step LEDs, slice lane, lock lane, lane
-    frame, clock strip and master panel. The lane, clock, mixer and pattern panels come from
-    their own panel families; until they are built their places are held. */
-class StepMode_MainPanel : public VxGuiBase, public SliceLaneMainHost
+    frame, clock strip and master panel. The lane and clock panels come from their own panel
+    families; until they are built their places are held. */
+class StepMode_MainPanel : public VxGuiBase, public SliceLaneMainHost, public VxTrackEditHost
 {
 public:
     /** The slice lane is built only on a data model; without thumbnails its cells draw none. */
@@ -55,14 +57,17 @@ public:
                                  juce::OwnedArray<MyAudioThumbnail>* thumbnails = nullptr);
 
     void setValueTree (const juce::ValueTree& tree);
+    /** Binds the pattern strip and the mixer to the host parameters; once, after construction. */
+    void setAttachment (juce::AudioProcessorValueTreeState& parameters);
     void snapChanged();
     void newSampleFileLoaded();
     void stepModeStepNudge (int unit);
     void trigStepNudgeForStepMenus (int unit, int direction) override;
-    void trkEditButtonClicked (int index, bool writeTree);
+    void trkEditButtonClicked (int index, bool writeTree) override;
     void resized() override;
 
-    VxPanelPlaceholder patternPanel { "pattern panel" }, onOffLane { "lock lane" },
+    GridPatternPanel patternPanel;
+    VxPanelPlaceholder onOffLane { "lock lane" },
         clockStrip { "clock strip" }, laneFrame { "lane frame" };
     std::unique_ptr<StepMode_SliceLane> sliceLane;
     StepMode_LedPanel ledPanel;
