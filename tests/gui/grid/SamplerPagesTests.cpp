@@ -1,4 +1,5 @@
 #include "SamplerTestKit.h"
+#include "gui/grid/GridStepKit.h"
 #include "gui/grid/SamplerButtonPanel.h"
 #include "gui/grid/SamplerEnvPanel.h"
 #include "gui/grid/SamplerFilterPanel.h"
@@ -192,6 +193,24 @@ TEST_F (SamplerPages, LanesOfTheCurrentPatternLockTheirControlsOnly)
     setLane (model(), 2, 5, track, gridlanes::tune, true);
     refresh();
     EXPECT_FALSE (pitch.knobs[0]->isEnabled());
+}
+
+TEST_F (SamplerPages, ALaneSwitchStoredInTheStateTreeLocksThroughTheDataModel)
+{
+    // The pages read the switches as the data model holds them; a stored 1 switches a lane on.
+    constexpr int track = 4;
+    SamplerFilterPanel filter (track, params(), model());
+    auto node = gridkit::patternTree (root(), track, 0);
+    const auto key = "Y_Z_E_" + juce::String (10 + gridlanes::cutoff);
+    for (const auto& [stored, locked] : { std::pair { 1, true }, std::pair { 0, false } })
+    {
+        node.setProperty (key, stored, nullptr);
+        ASSERT_TRUE (waitFor ([&] { return model().gridSeqData.patterns[0].stepLaneOn[track][gridlanes::cutoff] == locked; }))
+            << stored;
+        filter.stepPrmStateChanged();
+        EXPECT_EQ (filter.knobs[0]->isEnabled(), ! locked);
+        EXPECT_EQ (filter.captions[0].isEnabled(), ! locked);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
