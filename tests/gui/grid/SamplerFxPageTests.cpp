@@ -411,3 +411,25 @@ TEST_F (SamplerFxPages, RingAndSendLayoutsAtTheHubSizeAndScaled)
     EXPECT_EQ (send.knobs[1]->getBounds(), Rect (8, 66, 77, 29));
     expectScales (send, { &send.captions[0], send.knobs[0].get(), &send.captions[1], send.knobs[1].get() }, 94, 100, 3);
 }
+
+TEST_F (SamplerFxPages, LofiDisplayFollowsTheSrAndBitKnobs)
+{
+    SamplerFxLofiPanel page (0, params(), model());
+    page.setSize (257, 100);
+    struct Case
+    {
+        double sr, bit;
+        int rate, levels;
+    };
+    // Each row moves at least one knob: an unmoved knob reports nothing.
+    const Case cases[] = { { 1.0, 1.0, 44054, 65536 }, { 0.0, 0.0, 100, 2 }, { 0.0, 1.0, 100, 65536 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sr) + " " + juce::String (c.bit));
+        page.modKnobs[SamplerFxLofiPanel::sr]->mainKnob.setValue (c.sr, juce::sendNotificationSync);
+        page.modKnobs[SamplerFxLofiPanel::bit]->mainKnob.setValue (c.bit, juce::sendNotificationSync);
+        EXPECT_EQ (page.display.getSrBit(), std::make_pair (c.rate, c.levels));
+        ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! page.display.isTimerRunning (LofiDispPanel::rebuildTimer); }, 5000));
+        EXPECT_FALSE (page.display.wavePath.getPath().isEmpty());
+    }
+}
