@@ -16,7 +16,7 @@ constexpr float popupWidth = 0.85f, popupHeight = 0.91f;
 constexpr int callOutFillId = 0x1000af0, callOutOutlineId = 0x1000af1;
 constexpr juce::uint32 popupOutline = 0xff808080;
 const char* const toggleTexts[] = { "MFX", "DELAY", "REVERB" };
-const char* const toggleTips[] = { "Opens the master FX panel", "Opens the send delay panel", "Opens the send reverb panel" };
+const char* const toggleTips[] = { "Opens the Master FX", "Opens the Send FX1(Delay) Panel", "Opens the Send FX2(Reverb) Panel" };
 
 int nearest (float v)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/base/Tromblet2_ColorTheme.h"
+#include "gui/base/VxWidgetHosts.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxLafPool.h"
 #include "gui/shell/BrowserMainPanel.h"
@@ -23,7 +24,8 @@ class Tromblet2AudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::DragAndDropContainer,
                                       public juce::FileDragAndDropTarget,
                                       public juce::ChangeListener,
-                                      public juce::MultiTimer
+                                      public juce::MultiTimer,
+                                      public VxEditorHost
 {
 public:
     static constexpr int baseWidth = 1280, baseHeight = 780;
@@ -73,6 +75,12 @@ public:
     void thumbnailChanged();
     void resetWindowSize();
     void trkSoloButtonClicked (int) {}
+
+    // What the widgets reach through VxEditorHost.
+    juce::Component& getEditorComponent() override { return *this; }
+    juce::Value getModPolarityValue() override;
+    bool isModSrcBipolar (int sourceIndex, int track) override;
+    void patternSlotMenuAction (bool stepMode, int action, int slot) override;
 
     // Menus and presets (PluginEditorPresets.cpp).
     void calloutBoxButtonIsClicked (int id);

@@ -11,7 +11,9 @@ constexpr int clockGap = 4, clockHeight = 48, lockHeight = 30, frameTop = 6, fra
 constexpr float litAmount = 0.35f, fadeAmount = 0.12f, fadeStep = 0.1f;
 constexpr int fadeHz = 40;
 constexpr juce::uint32 numberColour = 0xffa0a0a0;
-constexpr int cmdPatternChanged = 1000, cmdNudgeFirst = 1001, cmdLaneOrder = 3000, cmdShowUnitTab = 3001, cmdFirstTab = 5000;
+constexpr int cmdPatternChanged = StepMode_StepPrmLane::cmdRefresh, cmdNudgeFirst = StepMode_StepPrmLane::cmdNudgeLeft,
+              cmdLaneOrder = StepMode_StepPrmLane::cmdRecallLane, cmdShowUnitTab = StepMode_StepPrmLane::cmdShowUnitTab,
+              cmdFirstTab = StepMode_StepPrmLane::cmdCloseTrackEdit;
 const char* const trackEditFlags[] = { "B_H_A_w", "B_H_B_w", "B_H_C_w", "B_H_D_w", "B_H_E_w" };
 } // namespace
 
@@ -98,12 +100,13 @@ void StepMode_LedPanel::timerCallback (int timerID)
     }
     if (masterData == nullptr)
         return;
-    auto& steps = masterData->stepModeData;
-    // Written by the audio thread; read and cleared here without a lock.
-    if (! steps.samePatternPlaying)
+    const auto& steps = masterData->stepModeData;
+    // Written by the audio thread only; an LED changes only when the playing step does.
+    if (! steps.samePatternPlaying.load (std::memory_order_relaxed))
         return;
-    const int s = steps.unitPlayStep[0];
-    steps.samePatternPlaying = false;
+    const int s = steps.unitPlayStep[0].load (std::memory_order_relaxed);
+    if (s == previousStep)
+        return;
     if (s >= 0)
         leds[juce::jmin (s, numLeds - 1)]->setTrigState (true);
     if (previousStep >= 0)
@@ -112,7 +115,16 @@ void StepMode_LedPanel::timerCallback (int timerID)
 }
 
 //==============================================================================
-StepMode_MainPanel::StepMode_MainPanel (MasterData* model) : ledPanel (model), masterPanel (model)
+StepMode_MainPanel::StepMode_MainPanel (juce::AudioProcessorValueTreeState* params, juce::OwnedArray<MyAudioThumbnail>& thumbs,
+                                        MasterData& model)
+    : parameters (params),
+      thumbnails (thumbs),
+      masterData (model),
+      onOffLane (model),
+      clockStrip (params, model),
+      laneFrame (0, model),
+      ledPanel (&model),
+      masterPanel (&model)
 {
     for (juce::Component* c : { (juce::Component*) &patternPanel, (juce::Component*) &sliceLane, (juce::Component*) &onOffLane,
                                 (juce::Component*) &ledPanel, (juce::Component*) &masterPanel, (juce::Component*) &clockStrip,
@@ -123,6 +135,8 @@ StepMode_MainPanel::StepMode_MainPanel (MasterData* model) : ledPanel (model), m
 void StepMode_MainPanel::setValueTree (const juce::ValueTree& tree)
 {
     stateTree = tree;
+    laneFrame.setValueTree (tree);
+    onOffLane.setValueTree (tree);
     masterPanel.setValueTree (tree);
 }
 

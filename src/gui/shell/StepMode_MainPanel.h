@@ -1,10 +1,17 @@
 #pragma once
 
 #include "gui/base/VxGuiBase.h"
+#include "gui/base/VxWidgetHosts.h"
 #include "gui/shell/MasterPanel2.h"
 #include "gui/shell/VxPanelPlaceholder.h"
+#include "gui/step/StepMode_CtrlPanel.h"
+#include "gui/step/StepMode_OnOffEtcLane.h"
+#include "gui/step/StepMode_StepPrmLane.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 class MasterData;
+class MyAudioThumbnail;
 
 /** One numbered step LED; lit while its step plays, then fading. */
 class AniStepLed : public juce::Component, public juce::Timer
@@ -24,7 +31,8 @@ public:
     const int index;
 };
 
-/** Sixteen LEDs above the steps, following unit A's playing step. */
+/** Sixteen LEDs above the steps, following unit A's playing step. Its poll only reads the
+    model: an LED changes when the playing step does. */
 class StepMode_LedPanel : public VxGuiBase, public juce::MultiTimer
 {
 public:
@@ -44,23 +52,30 @@ private:
 };
 
 /** The step-mode surface of unit A: pattern panel, step LEDs, slice lane, lock lane, lane
-    frame, clock strip and master panel. The lane, clock, mixer and pattern panels come from
-    their own panel families; until they are built their places are held. */
-class StepMode_MainPanel : public VxGuiBase
+    frame, clock strip and master panel. The slice lane and the pattern panel come from their
+    own panel families; until they are built their places are held. */
+class StepMode_MainPanel : public VxGuiBase, public VxTrackEditHost
 {
 public:
-    explicit StepMode_MainPanel (MasterData* model);
+    StepMode_MainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
+                        MasterData& model);
 
     void setValueTree (const juce::ValueTree& tree);
     void snapChanged();
     void newSampleFileLoaded() {}
     void stepModeStepNudge (int) {}
     void trigStepNudgeForStepMenus (int unit, int direction);
-    void trkEditButtonClicked (int index, bool writeTree);
+    void trkEditButtonClicked (int index, bool writeTree) override;
+    void stepConnectStateChanged (const std::array<bool, 15>&) {}
     void resized() override;
 
-    VxPanelPlaceholder patternPanel { "pattern panel" }, sliceLane { "slice lane" }, onOffLane { "lock lane" },
-        clockStrip { "clock strip" }, laneFrame { "lane frame" };
+    juce::AudioProcessorValueTreeState* const parameters;
+    juce::OwnedArray<MyAudioThumbnail>& thumbnails;
+    MasterData& masterData;
+    VxPanelPlaceholder patternPanel { "pattern panel" }, sliceLane { "slice lane" };
+    StepMode_OnOffEtcLane onOffLane;
+    StepMode_CtrlPanel clockStrip;
+    StepMode_StepPrmLane laneFrame;
     StepMode_LedPanel ledPanel;
     MasterPanel2 masterPanel;
     juce::ValueTree stateTree;

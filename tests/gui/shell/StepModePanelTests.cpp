@@ -3,12 +3,25 @@
 #include "support/Artefacts.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
+#include "support/ModelKit.h"
 
 #include <gtest/gtest.h>
 
+namespace
+{
+/** A step-mode view on a bare model, without parameters or thumbnails. */
+struct BareSurface
+{
+    vxtest::BareModel bare;
+    juce::OwnedArray<MyAudioThumbnail> noThumbnails;
+    StepMode_MainPanel surface { nullptr, noThumbnails, bare.model };
+};
+} // namespace
+
 TEST (StepModeSurface, LayoutAtTheBaseSize)
 {
-    StepMode_MainPanel surface (nullptr);
+    BareSurface rig;
+    auto& surface = rig.surface;
     surface.setSize (1048, 613);
     const struct
     {
@@ -37,7 +50,8 @@ TEST (StepModeSurface, LayoutAtTheBaseSize)
 
 TEST (StepModeSurface, TrackEditFlagsFollowTheOpenedUnit)
 {
-    StepMode_MainPanel surface (nullptr);
+    BareSurface rig;
+    auto& surface = rig.surface;
     juce::ValueTree root ("mastertree"), steps ("stepmodetree");
     root.appendChild (steps, nullptr);
     surface.trkEditButtonClicked (2, true); // no tree yet: nothing written
@@ -60,18 +74,23 @@ class StepModeInEditor : public vxtest::EditorFixture
 
 TEST_F (StepModeInEditor, LedsFollowThePlayingStepAndFade)
 {
-    auto& leds = editor->mainPanel->centrePanel.ledPanel;
+    auto& leds = editor->mainPanel->centrePanel.stepModePanel.ledPanel;
     const auto base = leds.leds[0]->baseColour;
+    const auto lit = base.brighter (0.35f);
     auto& steps = processor->masterData.stepModeData;
-    steps.unitPlayStep[0] = 3;
-    steps.samePatternPlaying = true;
+    steps.unitPlayStep[0].store (3);
     leds.timerCallback (0);
-    EXPECT_FALSE (steps.samePatternPlaying) << "the poll clears the flag";
+    EXPECT_EQ (leds.previousStep, -1) << "nothing while the flag is clear";
+    steps.samePatternPlaying.store (true);
+    leds.timerCallback (0);
+    EXPECT_TRUE (steps.samePatternPlaying.load()) << "only the audio thread writes the flag";
     EXPECT_EQ (leds.previousStep, 3);
-    EXPECT_EQ (leds.leds[3]->led.getFill().colour, base.brighter (0.35f));
+    EXPECT_EQ (leds.leds[3]->led.getFill().colour, lit);
+    leds.timerCallback (0); // the same step again: nothing moves
+    EXPECT_FALSE (leds.leds[3]->isTimerRunning()) << "the lit LED does not start fading";
+    EXPECT_EQ (leds.leds[3]->led.getFill().colour, lit);
 
-    steps.unitPlayStep[0] = 20;
-    steps.samePatternPlaying = true;
+    steps.unitPlayStep[0].store (20);
     leds.timerCallback (0);
     EXPECT_EQ (leds.leds[15]->led.getFill().colour, base.brighter (0.35f)) << "above 15 lights the last";
     EXPECT_TRUE (leds.leds[3]->isTimerRunning());
@@ -82,17 +101,21 @@ TEST_F (StepModeInEditor, LedsFollowThePlayingStepAndFade)
 
 TEST_F (StepModeInEditor, PopupsCloseTheirTogglesAndTwoClosesLeaveNoneOn)
 {
-    auto& master = editor->mainPanel->centrePanel.masterPanel;
+    auto& master = editor->mainPanel->centrePanel.stepModePanel.masterPanel;
     auto& toggles = master.selector.toggles;
+    const char* tips[] = { "Opens the Master FX", "Opens the Send FX1(Delay) Panel", "Opens the Send FX2(Reverb) Panel" };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (toggles[(size_t) i].getTooltip(), tips[i]);
     toggles[0].setToggleState (true, juce::dontSendNotification);
     master.selector.popButtonClicked (0);
-    auto* box = [this]() -> juce::CallOutBox*
+    // The box may close itself when another program takes the front: hold it safely.
+    juce::Component::SafePointer<juce::CallOutBox> box ([this]() -> juce::CallOutBox*
     {
         for (auto* c : editor->getChildren())
             if (auto* b = dynamic_cast<juce::CallOutBox*> (c))
                 return b;
         return nullptr;
-    }();
+    }());
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getChildComponent (0)->getWidth(), (int) (0.85f * 1032.0f));
 
@@ -104,9 +127,11 @@ TEST_F (StepModeInEditor, PopupsCloseTheirTogglesAndTwoClosesLeaveNoneOn)
     vxtest::runMessages (300);
     EXPECT_FALSE (toggles[1].getToggleState());
     EXPECT_FALSE (toggles[2].getToggleState());
-    EXPECT_TRUE (toggles[0].getToggleState()) << "still open";
-
-    box->dismiss();
+    if (box != nullptr && box->isVisible())
+    {
+        EXPECT_TRUE (toggles[0].getToggleState()) << "still open";
+        box->dismiss();
+    }
     vxtest::runMessages (400);
     EXPECT_FALSE (toggles[0].getToggleState()) << "closing the box turns its toggle off";
 
