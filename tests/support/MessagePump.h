@@ -18,6 +18,15 @@ inline void runMessages (int ms)
             juce::Thread::sleep (1);
 }
 
+/** Runs every message already waiting (not timers that are still to come): whatever an edit
+    posted has then been delivered, however slow the machine. */
+inline void drainMessages()
+{
+    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
 /** Runs messages until `done` holds or `maxMs` pass; returns whether it holds. */
 template <typename Predicate>
 bool runMessagesUntil (Predicate done, int maxMs)

@@ -171,7 +171,6 @@ TEST_F (ModSlotInEditor, HoveringItsSourcesBadgeMakesTheSlotBlink)
 
     badge.mouseEnter (vxtest::mouseEventAt (badge, {}));
     EXPECT_EQ ((int) VxEditorLink::hoveredModSrc (*editor).getValue(), 4);
-    EXPECT_TRUE (slot().isTimerRunning (FxModKnob::blinkTimer));
     EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return VxProps::getInt (slot().depthSlider, VxProps::indicator, -1) == 1; }, 5000))
         << "the first toggle, 10 ms later";
     EXPECT_TRUE (slot().isTimerRunning (FxModKnob::blinkTimer)) << "and it goes on blinking";

@@ -67,17 +67,23 @@ TEST (OptionSelectors, TheTreeMovesTheButtonsAfterAPauseAndOutOfRangeValuesAreCl
     drive.prepareParams (tree, *juce::SharedResourcePointer<VxParamAttacher>(), "D_m");
     tree.setProperty ("D_m", 1.0, nullptr);
     tree.setProperty ("D_m", 2.0, nullptr);
-    // Checked before the message loop runs, so the follow-up cannot have come yet.
-    EXPECT_TRUE (drive.isTimerRunning (VxOptionSelector::followUpTimer));
+    // Seen the moment it starts, the follow-up cannot have come yet: the buttons wait 100 ms.
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return drive.isTimerRunning (VxOptionSelector::followUpTimer); }, 5000));
+    EXPECT_EQ (drive.getTimerInterval (VxOptionSelector::followUpTimer), 100);
     EXPECT_EQ (onButton (drive.optionButtons), 0) << "shown 100 ms after the last change";
     EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return onButton (drive.optionButtons) == 2; }, 5000));
 
-    auto followUpDone = [&] { return ! drive.isTimerRunning (VxOptionSelector::followUpTimer); };
+    // Whatever a change started is delivered, then its follow-up awaited.
+    auto followUpDone = [&]
+    {
+        vxtest::drainMessages();
+        return vxtest::runMessagesUntil ([&] { return ! drive.isTimerRunning (VxOptionSelector::followUpTimer); }, 5000);
+    };
     tree.setProperty ("D_m", 7.0, nullptr);
-    EXPECT_TRUE (vxtest::runMessagesUntil (followUpDone, 5000));
+    EXPECT_TRUE (followUpDone());
     EXPECT_EQ (drive.getCurIndex(), 2) << "a stored 7 shows as the last option";
     tree.setProperty ("D_m", -4.0, nullptr);
-    EXPECT_TRUE (vxtest::runMessagesUntil (followUpDone, 5000));
+    EXPECT_TRUE (followUpDone());
     EXPECT_EQ (drive.getCurIndex(), 0);
     EXPECT_EQ (onButton (drive.optionButtons), 0);
 }

@@ -341,12 +341,10 @@ TEST (GridCompDisplay, PostingLevelsAllocatesNothingWhileTheDisplayDrains)
         countAllocations = false;
         allocations = allocationCount.load() - before;
     });
-    int drains = 0;
-    while (posted.load() < 20000 && drains < 200000)
-    {
+    // Bounded by time, not by a count of drains: a loaded machine gives the posting thread little.
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (posted.load() < 20000 && juce::Time::getMillisecondCounter() < end)
         display.meterTick();
-        ++drains;
-    }
     stop = true;
     audio.join();
     EXPECT_GE (posted.load(), 20000);

@@ -148,7 +148,7 @@ TEST (SaveAsWindow, ReadsAndWritesThePresetInformation)
     EXPECT_EQ (form->categoryBox.getItemText (8), "Keys/Organs");
     EXPECT_EQ (form->ratingBox.getItemText (0), "5");
     form->nameEditor.setText ("a/b:c*d?\"e|<f>\\g", true);
-    EXPECT_TRUE (form->saveButton.isEnabled());
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return form->saveButton.isEnabled(); }, 5000)) << "a name enables \"Save as\"";
     form->categoryBox.setSelectedItemIndex (4);
     form->ratingBox.setSelectedItemIndex (0);
     juce::Component::SafePointer<VxSaveAsWndw> safe (form.get());

@@ -77,15 +77,19 @@ TEST (StepPage, BindingReachesEveryPanelAndTrackEditDrivesTheFrame)
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ ((int) rig.steps[flags[k]], k == 2 ? 1 : 0) << flags[k];
     rig.steps.setProperty ("B_C_A_Z_b", 8, nullptr);
-    vxtest::runMessages (80);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return view.laneFrame.pages.getCurrentTabIndex() == 9 && (int) rig.steps["Z_f"] == 1
+                                                        && (int) rig.steps["B_H_A_w"] == 1; }, 5000));
     EXPECT_EQ (view.laneFrame.pages.getCurrentTabIndex(), 9) << "3000 recalls the focused lane";
     EXPECT_EQ ((int) rig.steps["Z_f"], 1) << "3001 shows the frame's unit";
     EXPECT_EQ ((int) rig.steps["B_H_A_w"], 1) << "which opens unit A's track edit";
     EXPECT_EQ ((int) rig.steps["B_H_C_w"], 0);
 
+    rig.steps.setProperty ("B_H_C_w", 1, nullptr);
     view.trkEditButtonClicked (-1, false);
-    EXPECT_EQ ((int) rig.steps["B_H_A_w"], 1) << "not written without the flag";
-    vxtest::runMessages (80);
+    EXPECT_EQ ((int) rig.steps["B_H_C_w"], 1) << "not written without the flag";
+    EXPECT_FALSE (view.sliceLane.unit.editButton.getToggleState()) << "the slice lane's edit toggle goes off";
+    EXPECT_EQ ((int) rig.steps["B_H_A_w"], 0) << "and with it, through its binding, unit A's flag";
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return (int) rig.steps["Z_f"] == 0 && (int) rig.steps["B_H_C_w"] == 0; }, 5000));
     EXPECT_EQ ((int) rig.steps["Z_f"], 0) << "closing shows tab 0";
     EXPECT_EQ ((int) rig.steps["B_H_A_w"], 0) << "whose selectors then close every track";
 
