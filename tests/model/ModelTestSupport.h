@@ -46,9 +46,13 @@ inline juce::ValueTree makeMasterTree()
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
-/** Lets the message loop run for a while so that the model's timers fire. */
+/** Lets the message loop run for a while so that the model's timers fire; what was already
+    posted is delivered first, however long that takes on a loaded machine. */
 inline void pumpMessages (int ms)
 {
+    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
     while (juce::Time::getMillisecondCounter() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))

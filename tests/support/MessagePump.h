@@ -9,15 +9,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace vxtest
 {
-/** Lets timers and posted messages run on this (the message) thread for a while. */
-inline void runMessages (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 /** Runs every message already waiting (not timers that are still to come): whatever an edit
     posted has then been delivered, however slow the machine. */
 inline void drainMessages()
@@ -25,6 +16,17 @@ inline void drainMessages()
     for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
     {
     }
+}
+
+/** Lets timers and posted messages run on this (the message) thread for a while. What was
+    already posted is delivered first, however long that takes on a loaded machine. */
+inline void runMessages (int ms)
+{
+    drainMessages();
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
 }
 
 /** Runs messages until `done` holds or `maxMs` pass; returns whether it holds. */

@@ -343,13 +343,17 @@ TEST (GridCompDisplay, PostingLevelsAllocatesNothingWhileTheDisplayDrains)
     });
     // Bounded by time, not by a count of drains: a loaded machine gives the posting thread little.
     const auto end = juce::Time::getMillisecondCounter() + 30000;
+    float loudest = 0.0f;   // a drain that finds the list empty shows no level, so keep the highest
     while (posted.load() < 20000 && juce::Time::getMillisecondCounter() < end)
+    {
         display.meterTick();
+        loudest = std::max (loudest, display.getLevel());
+    }
     stop = true;
     audio.join();
     EXPECT_GE (posted.load(), 20000);
     EXPECT_EQ (allocations.load(), 0);
-    EXPECT_GT (display.getLevel(), 0.4f);
+    EXPECT_GT (loudest, 0.4f);
 }
 
 //==============================================================================

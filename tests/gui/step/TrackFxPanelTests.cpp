@@ -231,8 +231,9 @@ TEST (TrackFxSections, TiltKnobsAndTheDraggedDisplayMeetInTheTree)
     S.setProperty ("B_C_A_R_A_a", 1, nullptr);
     s.tilt.setSize (180, 220);
     s.tilt.setValueTree (root);
-    vxtest::runMessages (250); // the first refresh
-    EXPECT_NEAR (s.tilt.display.getCurvePoints()[40].y, 0.5f * (s.tilt.display.getHeight() - 2), 0.1f);
+    const auto flatAtHalfHeight = [&]
+    { return std::abs (s.tilt.display.getCurvePoints()[40].y - 0.5f * (float) (s.tilt.display.getHeight() - 2)) < 0.1f; };
+    EXPECT_TRUE (vxtest::runMessagesUntil (flatAtHalfHeight, 5000)) << "the first refresh draws a flat curve at half height";
 
     // A drag on the display moves the section's knobs, which write the tree and redraw.
     s.tilt.display.mouseDrag (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 0.0f, 0.0f }, {}, 0, 0, 0, 0, 0,
