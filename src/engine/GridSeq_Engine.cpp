@@ -205,9 +205,9 @@ void GridSeq_Engine::processBlock (bool hostPlaying, std::vector<NoteInfo>& trig
 
         const ChainTransport transport { md.hostPpq, md.hostLoopOn, md.hostLoopEnd,
                                          240.0f * g.clockRateOut / juce::jmax (g.hostBpm, VxSimdPhasor::minBpm) };
-        ChainPublished published { g.chainerStep, true, false };
+        ChainPublished published { g.chainerStep.load (std::memory_order_relaxed), true, false };
         chainer.process (p, false, readChainSettings (g), transport, published);
-        g.chainerStep = published.entryIdx;
+        g.chainerStep.store (published.entryIdx, std::memory_order_relaxed);
 
         if (p >= 0)
         {
@@ -231,9 +231,10 @@ void GridSeq_Engine::processBlock (bool hostPlaying, std::vector<NoteInfo>& trig
                         break;
                     }
                 }
-                if (g.trackPosition[(size_t) k] != pos)
+                auto& shown = g.trackPosition[(size_t) k];
+                if (shown.load (std::memory_order_relaxed) != pos)
                 {
-                    g.trackPosition[(size_t) k] = pos;
+                    shown.store (pos, std::memory_order_relaxed);
                     g.playPositionChanged.store (true);
                 }
             }

@@ -127,9 +127,9 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
         chainer.incPulseCounter();
     }
     ChainTransport transport { md.hostPpq, md.hostLoopOn, md.hostLoopEnd, md.clockCycleScale };
-    ChainPublished published { sd.chainerStep, sd.samePatternPlaying, false };
+    ChainPublished published { sd.chainerStep.load (std::memory_order_relaxed), sd.samePatternPlaying, false };
     chainer.process (p, flag, readChainSettings (sd), transport, published);
-    sd.chainerStep = published.entryIdx;
+    sd.chainerStep.store (published.entryIdx, std::memory_order_relaxed);
     sd.samePatternPlaying = published.ptrnIsCur;
     if (published.entryChanged)
         sd.chainerStepChanged.store (true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SamplerFxData.h"
+#include "model/VxRelaxedFloat.h"
 
 /** Settings of one LFO of a grid track ("G_" + track + "_B_" / "_C_" + letter). The comment
     after each field is its setting letter. */
@@ -20,7 +21,7 @@ struct LfoSettings
     float offset = 0.5f;      // l
     float smooth = 0.0f;      // m
     float level = 1.0f;       // n
-    float displayPhase = 0.0f; // written by the LFO engine for the panel
+    VxRelaxedFloat displayPhase { 0.0f }; // written by the LFO engine, polled by the panel
 };
 
 /** A 2D LFO ("_D_" / "_E_"). */
@@ -34,8 +35,8 @@ struct TdLfoSettings
     float freeRate = 0.3f;   // e
     float shape = 0.0f;      // g
     float size = 1.0f;       // h
-    float displayX = 0.0f;   // written by the 2D LFO engine
-    float displayY = 0.0f;
+    VxRelaxedFloat displayX { 0.0f }; // written by the 2D LFO engine, polled by the panel
+    VxRelaxedFloat displayY { 0.0f };
 };
 
 /** A sample-and-hold source ("_F_" / "_G_"). */
@@ -51,8 +52,8 @@ struct SahSettings
     float smooth = 0.0f;     // h
     float level = 1.0f;      // i
     float reserved = 0.0f;
-    float displayPhase = 0.0f; // written by the sample-and-hold engine
-    float displayValue = 0.0f;
+    VxRelaxedFloat displayPhase { 0.0f }; // step marker, written by the sample-and-hold engine
+    VxRelaxedFloat displayValue { 0.0f }; // held value, polled by the panel
 };
 
 /** An envelope ("_H_" / "_I_"). */
@@ -62,6 +63,10 @@ struct EnvSettings
     float attack = 0.0f;     // b
     float hold = 0.0f;       // c
     float decay = 0.5f;      // d
+    /** For the panel, written by the envelope engine once per block: the stage (0 attack,
+        1 hold, 2 decay) plus the progress through it, -1 while silent; and the present level. */
+    std::atomic<float> displayPhase { -1.0f };
+    std::atomic<float> displayLevel { 0.0f };
 };
 
 /** Sampler settings of one grid track ("A_" + track letter names), its effect chain

@@ -5,6 +5,8 @@ using namespace vxmodel;
 GridSeqData::GridSeqData (juce::UndoManager& um, juce::ValueTree& tree)
     : VxDataModelBase (um), cashedVt (tree)
 {
+    for (auto& p : trackPosition)
+        p.store (-1, std::memory_order_relaxed);
 }
 
 GridSeqData::~GridSeqData()

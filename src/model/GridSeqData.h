@@ -125,7 +125,10 @@ public:
     float swingDepth = 0.0f;
     int32_t lastStep = 15;
     float clockRateOut = 0.0f;               // gridClkRate, written by the grid engine
-    std::array<int32_t, vxmodel::numGridTracks> trackPosition = minusOnes(); // gridCurStep
+    /** gridCurStep: each track's running step, -1 when none. Written by the grid engine on the
+        audio thread, polled by the playhead lights on the message thread. */
+    std::array<std::atomic<int32_t>, vxmodel::numGridTracks> trackPosition;
+    static_assert (std::atomic<int32_t>::is_always_lock_free, "the audio thread must not lock");
 
     std::array<GridPatternData, vxmodel::numPatterns> patterns;
 
@@ -135,7 +138,8 @@ public:
     bool chainerOn = false;
     int32_t chainerIncrement = 0;
     int32_t chainerSteps = 0;
-    int32_t chainerStep = -1;
+    /** Written by the grid sequencer on the audio thread, polled by the chainer display. */
+    std::atomic<int32_t> chainerStep { -1 };
     std::array<int32_t, vxmodel::numChainEntries> chainPatterns {};
     std::array<int32_t, vxmodel::numChainEntries> chainRepeats {};
 
@@ -156,13 +160,6 @@ public:
     std::array<std::vector<juce::Range<int>>, vxmodel::numGridTracks> gridCurBlocks = reservedBlocks();
 
 private:
-    static std::array<int32_t, vxmodel::numGridTracks> minusOnes()
-    {
-        std::array<int32_t, vxmodel::numGridTracks> a;
-        a.fill (-1);
-        return a;
-    }
-
     static std::array<std::vector<juce::Range<int>>, vxmodel::numGridTracks> reservedBlocks()
     {
         std::array<std::vector<juce::Range<int>>, vxmodel::numGridTracks> a;

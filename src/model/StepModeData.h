@@ -269,7 +269,9 @@ public:
     bool chainerOn = false;        // "W_p"
     int32_t chainerIncrement = 0;  // "W_q"
     int32_t chainerSteps = 3;      // "W_r": chain entries - 1
-    int32_t chainerStep = -1;      // chain entry the chainer is on (chainEntryIdx)
+    /** Chain entry the chainer is on (chainEntryIdx), -1 none: written by the audio thread,
+        polled by the chainer display. */
+    std::atomic<int32_t> chainerStep { -1 };
     std::array<int32_t, vxmodel::numChainEntries> chainPatterns {}; // pattern index, -1 none
     std::array<int32_t, vxmodel::numChainEntries> chainRepeats {};
     /** The five unit compressors' meters. */

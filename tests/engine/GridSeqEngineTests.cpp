@@ -169,7 +169,7 @@ TEST (GridSeqEngine, AHostLoopLandsOnTheStepItsPositionImplies)
 
     rig.ppq = 0.5; // the loop jumps back to step 2
     rig.block();
-    EXPECT_EQ (rig.md.gridSeqData.trackPosition[0], 2);
+    EXPECT_EQ (rig.md.gridSeqData.trackPosition[0].load(), 2);
     EXPECT_EQ (rig.md.gridSeqData.gridTrkTrig[0].step, 2);
     EXPECT_TRUE (rig.md.gridSeqData.gridTrkTrig[0].triggered);
     int ons = 0;

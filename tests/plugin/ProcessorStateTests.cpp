@@ -78,10 +78,32 @@ struct Instance
         return out;
     }
 
-    /** Past the load's timers and the output fade, then two bars from the start. */
+    /** Runs messages until the start-up hold, the slot reload after a load and the model's
+        deferred recalls are all done. On a loaded machine their timers fire late, so the wait
+        is for the work itself, not for a time. */
+    void settle()
+    {
+        auto& model = p.masterData;
+        auto& engine = p.mainEngine->getStepEngine();
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        auto done = [&]
+        {
+            return p.startupDone.load() && ! p.stateLoading.load() && ! p.stateLoadedWaitingSlots.load()
+                   && ! p.slotsReplacing.load() && engine.getIsEnabled()
+                   && ! model.isTimerRunning (MasterData::sampleAssignTimer)
+                   && ! model.isTimerRunning (MasterData::unitFxOrderTimer)
+                   && ! model.isTimerRunning (MasterData::stepRecallTimer);
+        };
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            pumpMessages (10);
+        EXPECT_TRUE (done()) << "the load's deferred work never finished";
+        pumpMessages (100);
+    }
+
+    /** Past the load's deferred work and the output fade, then two bars from the start. */
     juce::AudioBuffer<float> settleAndPlayTwoBars()
     {
-        pumpMessages (800);
+        settle();
         transport.playing = false;
         render ((int) rate);
         transport.playing = true;

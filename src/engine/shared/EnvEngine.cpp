@@ -40,6 +40,7 @@ void EnvEngine::startNote (float)
     releaseStep = 0.0f;
 
     holdCountdown = hold <= 3 ? minHoldSamples : hold;
+    holdLength = holdCountdown;
     // A retrigger during the stop fade starts again from silence (and without the hold).
     if (envState == EnvState::release)
     {
@@ -73,12 +74,14 @@ void EnvEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     {
         enterRelease();
         block.clear();
+        publishDisplay();
         return;
     }
 
     if (envState == EnvState::idle)
     {
         block.clear();
+        publishDisplay();
         return;
     }
 
@@ -145,7 +148,25 @@ void EnvEngine::processBlock (juce::dsp::AudioBlock<float> block, bool)
     envState = state;
     envValue = value;
     holdCountdown = hold;
+    publishDisplay();
 
     for (size_t ch = 1; ch < block.getNumChannels(); ++ch)
         juce::FloatVectorOperations::copy (block.getChannelPointer (ch), out, n);
+}
+
+void EnvEngine::publishDisplay() noexcept
+{
+    float phase = -1.0f;
+    switch (envState)
+    {
+        case EnvState::attack:  phase = juce::jlimit (0.0f, 1.0f, envValue); break;
+        case EnvState::hold:    phase = 1.0f + (holdLength > 0 ? 1.0f - (float) holdCountdown / (float) holdLength : 1.0f); break;
+        case EnvState::decay:   phase = 2.0f + juce::jlimit (0.0f, 1.0f, 1.0f - envValue); break;
+        case EnvState::idle:
+        case EnvState::sustain:
+        case EnvState::release: break;
+    }
+    auto& r = settings();
+    r.displayPhase.store (phase, std::memory_order_relaxed);
+    r.displayLevel.store (envValue, std::memory_order_relaxed);
 }

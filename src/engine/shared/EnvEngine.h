@@ -34,6 +34,8 @@ public:
 private:
     EnvSettings& settings() const noexcept  { return record (static_cast<const EnvSettings*> (nullptr)); }
     void enterRelease() noexcept;
+    /** Audio thread: the stage and level the envelope panel draws (relaxed stores). */
+    void publishDisplay() noexcept;
 
     EnvState envState = EnvState::idle;
     float attackTime = 0.1f, decayTime = 0.1f;
@@ -45,5 +47,6 @@ private:
     float releaseStep = 1.0f / 4410.0f;
     float attackBase = 0.0f, decayBase = 0.0f;
     int holdCountdown = 0;
+    int holdLength = 0;
     juce::dsp::LookupTableTransform<float> timeCurve;
 };

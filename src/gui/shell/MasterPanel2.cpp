@@ -1,8 +1,11 @@
 #include "gui/shell/MasterPanel2.h"
 
 #include "gui/base/VxButtonSetup.h"
+#include "gui/base/VxWidgetHosts.h"
+#include "gui/master/MasterFxPanel.h"
 #include "gui/shell/PluginEditor.h"
 #include "gui/shell/StepMode_MainPanel.h"
+#include "plugin/PluginProcessor.h"
 
 #include <cmath>
 
@@ -81,14 +84,24 @@ MasterPanel2::MasterPanel2 (MasterData* model) : masterData (model)
 {
     addAndMakeVisible (selector);
     pages.setOutline (0);
-    pages.addTab ("MIXER", juce::Colours::transparentBlack, &mixer, false);
     addAndMakeVisible (pages);
 }
 
 MasterPanel2::~MasterPanel2()
 {
     stopTimer (0);
+    closePopup();
     pages.clearTabs();
+}
+
+void MasterPanel2::setAttachment (juce::AudioProcessorValueTreeState& parameters)
+{
+    if (masterData == nullptr || mixer != nullptr)
+        return;
+    mixer = std::make_unique<MixerPanel2> (parameters, *masterData);
+    pages.addTab ("MIXER", juce::Colours::transparentBlack, mixer.get(), false);
+    if (stateTree.isValid())
+        mixer->setValueTree (stateTree);
 }
 
 void MasterPanel2::resized()
@@ -120,17 +133,62 @@ void MasterPanel2::openPopupPanel (int index)
     auto* surface = findParentComponentOfClass<StepMode_MainPanel>();
     if (editor == nullptr || surface == nullptr || ! juce::isPositiveAndBelow (index, 3))
         return;
-    const char* names[] = { "master effects", "send delay", "send reverb" };
-    auto popup = std::make_unique<VxEffectPopupPlaceholder> (names[index], *this, cmdMasterFxClosed + index);
+    closePopup();
+    auto& processor = VxEditorLink::processorOf (*editor);
+    std::unique_ptr<juce::Component> popup;
+    if (index == 0)
+        popup = std::make_unique<MasterFxPanel> (processor.paramState, processor.masterData, *this, true);
+    else if (index == 1)
+    {
+        auto delay = std::make_unique<SendFxDelayPanel> (processor.paramState, processor.masterData, *this, true);
+        delay->setValueTree (stateTree);
+        openDelay = delay.get();
+        popup = std::move (delay);
+    }
+    else
+    {
+        auto reverb = std::make_unique<SendFxReverbPanel> (processor.paramState, processor.masterData, *this, true);
+        reverb->setValueTree (stateTree);
+        openReverb = reverb.get();
+        popup = std::move (reverb);
+    }
     popup->setSize ((int) (popupWidth * (float) getWidth()), (int) (popupHeight * (float) getHeight()));
 
     addAndMakeVisible (anchor);
     anchor.setBounds (anchors[(size_t) index]);
     // The box points at the toggle in the editor's own coordinates, whatever the scale.
     const auto target = editor->getLocalArea (&anchor, anchor.getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (popup), target, editor);
-    box.setColour (callOutFillId, colorTheme->sectionBgColor);
-    box.setColour (callOutOutlineId, juce::Colour (popupOutline));
+    popupContent = std::move (popup);
+    popupBox = std::make_unique<juce::CallOutBox> (*popupContent, target, editor);
+    popupBox->setColour (callOutFillId, colorTheme->sectionBgColor);
+    popupBox->setColour (callOutOutlineId, juce::Colour (popupOutline));
+    popupBox->setVisible (true);
+    // A click outside ends the modal state; the box that ended it, if still the open one, goes.
+    juce::Component::SafePointer<juce::CallOutBox> thisBox (popupBox.get());
+    popupBox->enterModalState (true, juce::ModalCallbackFunction::create (
+                                         [safe = juce::Component::SafePointer<MasterPanel2> (this), thisBox] (int)
+                                         {
+                                             if (safe != nullptr && thisBox != nullptr && safe->popupBox.get() == thisBox.getComponent())
+                                                 safe->closePopup();
+                                         }),
+                               false);
+}
+
+void MasterPanel2::closePopup()
+{
+    popupBox.reset();
+    popupContent.reset();
+}
+
+void MasterPanel2::setValueTree (const juce::ValueTree& tree)
+{
+    stateTree = tree;
+    if (mixer != nullptr)
+        mixer->setValueTree (tree);
+    if (auto* delay = openDelay.getComponent())
+        delay->setValueTree (tree);
+    if (auto* reverb = openReverb.getComponent())
+        reverb->setValueTree (tree);
 }
 
 void MasterPanel2::handleCommandMessage (int commandId)

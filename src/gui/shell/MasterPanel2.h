@@ -4,6 +4,8 @@
 #include "gui/base/VxGuiBase.h"
 #include "gui/laf/VxCLAF_TopBarButtons.h"
 #include "gui/laf/VxLafPool.h"
+#include "gui/master/MixerPanel.h"
+#include "gui/master/SendFxPanel.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
 #include <set>
@@ -37,26 +39,6 @@ public:
     std::array<AniButton, numToggles> toggles;
 };
 
-/** Stands in for an effect editor that a later panel family provides: tells its owner that it
-    closed, as the effect editors do. */
-class VxEffectPopupPlaceholder : public VxPanelPlaceholder
-{
-public:
-    VxEffectPopupPlaceholder (const juce::String& name, juce::Component& closeTarget, int closeCommand)
-        : VxPanelPlaceholder (name), owner (&closeTarget), command (closeCommand)
-    {
-    }
-    ~VxEffectPopupPlaceholder() override
-    {
-        if (owner != nullptr)
-            owner->postCommandMessage (command);
-    }
-
-private:
-    juce::Component::SafePointer<juce::Component> owner;
-    const int command;
-};
-
 /** The step-mode master panel: the mixer strip and three toggles that open the master
     effects, send delay and send reverb editors in call-out boxes. */
 class MasterPanel2 : public VxGuiBase, public juce::MultiTimer
@@ -68,7 +50,10 @@ public:
     explicit MasterPanel2 (MasterData* model);
     ~MasterPanel2() override;
 
-    void setValueTree (const juce::ValueTree& tree) { stateTree = tree; }
+    /** Also hands a new tree to an open send editor, so its levels stay bound after a load. */
+    void setValueTree (const juce::ValueTree& tree);
+    /** Builds the "MIXER" tab on the host parameters; once, after construction. */
+    void setAttachment (juce::AudioProcessorValueTreeState& parameters);
     void openPopupPanel (int index);
     void handleCommandMessage (int commandId) override;
     void timerCallback (int timerID) override;
@@ -78,11 +63,19 @@ public:
 
     MasterPanelSelButton3 selector;
     MyTabbedComp pages;
-    VxPanelPlaceholder mixer { "mixer" };
+    std::unique_ptr<MixerPanel2> mixer;
     /** Every pop-up that closed since the timer last ran: each of their toggles goes off. */
     std::set<int> closedPopups;
     std::array<juce::Rectangle<int>, 3> anchors;
     juce::Component anchor;
     juce::ValueTree stateTree;
     MasterData* masterData;
+    /** The open pop-up and its box. Held here, not by the box, so that they go with this panel
+        at once: a box left to die later would outlive the parameters its editor is bound to. */
+    std::unique_ptr<juce::Component> popupContent;
+    std::unique_ptr<juce::CallOutBox> popupBox;
+    juce::Component::SafePointer<SendFxDelayPanel> openDelay;
+    juce::Component::SafePointer<SendFxReverbPanel> openReverb;
+    /** Deletes the open pop-up, whose destructor tells this panel with its close command. */
+    void closePopup();
 };

@@ -200,6 +200,16 @@ void Tromblet2AudioProcessorEditor::previewSlice (int slot, juce::Range<float> r
         processor.previewSlice (slot, region);
 }
 
+void Tromblet2AudioProcessorEditor::stepModeStepNudge (int unit, int direction)
+{
+    processor.stepModeStepNudge (unit, direction);
+}
+
+void Tromblet2AudioProcessorEditor::clearStepSliceLane (int unit, const std::array<bool, 16>& locks)
+{
+    processor.clearStepSliceLane (unit, locks);
+}
+
 void Tromblet2AudioProcessorEditor::closeMessageWndw()
 {
     if (messageWindow == nullptr)

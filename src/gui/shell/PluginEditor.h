@@ -9,6 +9,7 @@
 #include "gui/shell/VxPresetFiles.h"
 #include "gui/shell/VxBgComp.h"
 #include "gui/shell/VxPanelPlaceholder.h"
+#include "gui/step/SliceLaneHosts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,7 +24,8 @@ class Tromblet2AudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::DragAndDropContainer,
                                       public juce::FileDragAndDropTarget,
                                       public juce::ChangeListener,
-                                      public juce::MultiTimer
+                                      public juce::MultiTimer,
+                                      public SliceLaneEditorHost
 {
 public:
     static constexpr int baseWidth = 1280, baseHeight = 780;
@@ -64,7 +66,10 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     void timerCallback (int timerID) override;
 
-    void previewSlice (int slot, juce::Range<float> region);
+    void previewSlice (int slot, juce::Range<float> region) override;
+    juce::Component& popupParent() override { return *this; }
+    void stepModeStepNudge (int unit, int direction) override;
+    void clearStepSliceLane (int unit, const std::array<bool, 16>& locks) override;
     void closeMessageWndw();
     void loadSampleFile (const juce::File& file, int slot);
     /** A "samplefile" drop: the sample browser's selected file into the selected slot. True

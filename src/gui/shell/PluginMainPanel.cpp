@@ -61,7 +61,7 @@ PluginMainPanel::PluginMainPanel() : PluginMainPanel (nullptr, noThumbnails(), n
 
 PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
                                   MasterData* model)
-    : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (model)
+    : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (model, parameters, &thumbnails)
 {
     masterVolume.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     masterVolume.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
@@ -101,6 +101,7 @@ PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters
     {
         slotSelector.setAttachment (*parameters, "Z_a");
         masterVolumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (*parameters, "Z_d", masterVolume);
+        centrePanel.setAttachment (*parameters);
     }
     background.toBack();
 

@@ -1,5 +1,6 @@
 #include "gui/shell/StepMode_MainPanel.h"
 
+#include "gui/shell/MyAudioThumbnail.h"
 #include "model/MasterData.h"
 
 namespace
@@ -112,9 +113,19 @@ void StepMode_LedPanel::timerCallback (int timerID)
 }
 
 //==============================================================================
-StepMode_MainPanel::StepMode_MainPanel (MasterData* model) : ledPanel (model), masterPanel (model)
+StepMode_MainPanel::StepMode_MainPanel (MasterData* model, juce::AudioProcessorValueTreeState* parameters,
+                                        juce::OwnedArray<MyAudioThumbnail>* thumbnails)
+    : patternPanel (model, true), ledPanel (model), masterPanel (model)
 {
-    for (juce::Component* c : { (juce::Component*) &patternPanel, (juce::Component*) &sliceLane, (juce::Component*) &onOffLane,
+    static juce::OwnedArray<MyAudioThumbnail> noThumbnails;
+    addAndMakeVisible (patternPanel);
+    if (model != nullptr)
+    {
+        sliceLane = std::make_unique<StepMode_SliceLane> (parameters, thumbnails != nullptr ? *thumbnails : noThumbnails, *model);
+        sliceLane->setName ("slice lane");
+        addAndMakeVisible (*sliceLane);
+    }
+    for (juce::Component* c : { (juce::Component*) &onOffLane,
                                 (juce::Component*) &ledPanel, (juce::Component*) &masterPanel, (juce::Component*) &clockStrip,
                                 (juce::Component*) &laneFrame })
         addAndMakeVisible (c);
@@ -123,12 +134,34 @@ StepMode_MainPanel::StepMode_MainPanel (MasterData* model) : ledPanel (model), m
 void StepMode_MainPanel::setValueTree (const juce::ValueTree& tree)
 {
     stateTree = tree;
+    if (sliceLane != nullptr)
+        sliceLane->setValueTree (tree);
     masterPanel.setValueTree (tree);
+}
+
+void StepMode_MainPanel::setAttachment (juce::AudioProcessorValueTreeState& parameters)
+{
+    patternPanel.setAttachment (parameters);
+    masterPanel.setAttachment (parameters);
 }
 
 void StepMode_MainPanel::snapChanged()
 {
+    if (sliceLane != nullptr)
+        sliceLane->snapChanged();
     laneFrame.postCommandMessage (cmdPatternChanged);
+}
+
+void StepMode_MainPanel::newSampleFileLoaded()
+{
+    if (sliceLane != nullptr)
+        sliceLane->newSampleFileLoaded();
+}
+
+void StepMode_MainPanel::stepModeStepNudge (int unit)
+{
+    if (sliceLane != nullptr)
+        sliceLane->stepModeStepNudge (unit);
 }
 
 void StepMode_MainPanel::trigStepNudgeForStepMenus (int, int direction)
@@ -139,7 +172,11 @@ void StepMode_MainPanel::trigStepNudgeForStepMenus (int, int direction)
 void StepMode_MainPanel::trkEditButtonClicked (int index, bool writeTree)
 {
     if (index == -1)
+    {
+        if (sliceLane != nullptr)
+            sliceLane->setTrkEditButtonOff();
         laneFrame.postCommandMessage (cmdFirstTab);
+    }
     else
     {
         laneFrame.postCommandMessage (cmdLaneOrder);
@@ -162,8 +199,9 @@ void StepMode_MainPanel::resized()
     masterPanel.setBounds (work.removeFromBottom (masterHeight).reduced (masterInset));
     ledPanel.setBounds (work.removeFromTop (ledHeight).removeFromRight (juce::jmin (work.getWidth(), ledAreaMax)));
     const auto slice = work.removeFromTop (sliceHeight);
-    sliceLane.setBounds (slice.getX() - (sideInset - sliceLaneInset), slice.getY(), slice.getWidth() + 2 * (sideInset - sliceLaneInset),
-                         slice.getHeight());
+    if (sliceLane != nullptr)
+        sliceLane->setBounds (slice.getX() - (sideInset - sliceLaneInset), slice.getY(), slice.getWidth() + 2 * (sideInset - sliceLaneInset),
+                              slice.getHeight());
     work.removeFromBottom (clockGap);
     clockStrip.setBounds (work.removeFromBottom (clockHeight));
     onOffLane.setBounds (work.removeFromTop (lockHeight));

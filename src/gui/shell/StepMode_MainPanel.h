@@ -1,8 +1,11 @@
 #pragma once
 
 #include "gui/base/VxGuiBase.h"
+#include "gui/base/VxWidgetHosts.h"
+#include "gui/master/GridPatternPanel.h"
 #include "gui/shell/MasterPanel2.h"
 #include "gui/shell/VxPanelPlaceholder.h"
+#include "gui/step/StepMode_SliceLane.h"
 
 class MasterData;
 
@@ -44,23 +47,29 @@ private:
 };
 
 /** The step-mode surface of unit A: pattern panel, step LEDs, slice lane, lock lane, lane
-    frame, clock strip and master panel. The lane, clock, mixer and pattern panels come from
-    their own panel families; until they are built their places are held. */
-class StepMode_MainPanel : public VxGuiBase
+    frame, clock strip and master panel. The lane and clock panels come from their own panel
+    families; until they are built their places are held. */
+class StepMode_MainPanel : public VxGuiBase, public SliceLaneMainHost, public VxTrackEditHost
 {
 public:
-    explicit StepMode_MainPanel (MasterData* model);
+    /** The slice lane is built only on a data model; without thumbnails its cells draw none. */
+    explicit StepMode_MainPanel (MasterData* model, juce::AudioProcessorValueTreeState* parameters = nullptr,
+                                 juce::OwnedArray<MyAudioThumbnail>* thumbnails = nullptr);
 
     void setValueTree (const juce::ValueTree& tree);
+    /** Binds the pattern strip and the mixer to the host parameters; once, after construction. */
+    void setAttachment (juce::AudioProcessorValueTreeState& parameters);
     void snapChanged();
-    void newSampleFileLoaded() {}
-    void stepModeStepNudge (int) {}
-    void trigStepNudgeForStepMenus (int unit, int direction);
-    void trkEditButtonClicked (int index, bool writeTree);
+    void newSampleFileLoaded();
+    void stepModeStepNudge (int unit);
+    void trigStepNudgeForStepMenus (int unit, int direction) override;
+    void trkEditButtonClicked (int index, bool writeTree) override;
     void resized() override;
 
-    VxPanelPlaceholder patternPanel { "pattern panel" }, sliceLane { "slice lane" }, onOffLane { "lock lane" },
+    GridPatternPanel patternPanel;
+    VxPanelPlaceholder onOffLane { "lock lane" },
         clockStrip { "clock strip" }, laneFrame { "lane frame" };
+    std::unique_ptr<StepMode_SliceLane> sliceLane;
     StepMode_LedPanel ledPanel;
     MasterPanel2 masterPanel;
     juce::ValueTree stateTree;

@@ -171,14 +171,14 @@ TEST_F (ModSlotInEditor, HoveringItsSourcesBadgeMakesTheSlotBlink)
 
     badge.mouseEnter (vxtest::mouseEventAt (badge, {}));
     EXPECT_EQ ((int) VxEditorLink::hoveredModSrc (*editor).getValue(), 4);
-    vxtest::runMessages (60);
     EXPECT_TRUE (slot().isTimerRunning (FxModKnob::blinkTimer));
-    EXPECT_EQ (VxProps::getInt (slot().depthSlider, VxProps::indicator, -1), 1) << "first toggle after 10 ms";
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return VxProps::getInt (slot().depthSlider, VxProps::indicator, -1) == 1; }, 5000))
+        << "the first toggle, 10 ms later";
+    EXPECT_TRUE (slot().isTimerRunning (FxModKnob::blinkTimer)) << "and it goes on blinking";
 
     badge.mouseExit (vxtest::mouseEventAt (badge, {}));
     EXPECT_EQ (VxEditorLink::hoveredModSrc (*editor).getValue().toString(), "-1");
-    vxtest::runMessages (30);
-    EXPECT_FALSE (slot().isTimerRunning (FxModKnob::blinkTimer));
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! slot().isTimerRunning (FxModKnob::blinkTimer); }, 5000));
     EXPECT_EQ (VxProps::getInt (slot().depthSlider, VxProps::indicator, -1), 0);
 
     DdItem stranger ("nothing", "", juce::Colours::red);

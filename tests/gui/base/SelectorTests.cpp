@@ -68,17 +68,17 @@ TEST (OptionSelectors, TheTreeMovesTheButtonsAfterAPauseAndOutOfRangeValuesAreCl
     drive.prepareParams (tree, *juce::SharedResourcePointer<VxParamAttacher>(), "D_m");
     tree.setProperty ("D_m", 1.0, nullptr);
     tree.setProperty ("D_m", 2.0, nullptr);
-    vxtest::runMessages (5);
+    // Checked before the message loop runs, so the follow-up cannot have come yet.
     EXPECT_TRUE (drive.isTimerRunning (VxOptionSelector::followUpTimer));
     EXPECT_EQ (onButton (drive.optionButtons), 0) << "shown 100 ms after the last change";
-    vxtest::runMessages (150);
-    EXPECT_EQ (onButton (drive.optionButtons), 2);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return onButton (drive.optionButtons) == 2; }, 5000));
 
+    auto followUpDone = [&] { return ! drive.isTimerRunning (VxOptionSelector::followUpTimer); };
     tree.setProperty ("D_m", 7.0, nullptr);
-    vxtest::runMessages (180);
+    EXPECT_TRUE (vxtest::runMessagesUntil (followUpDone, 5000));
     EXPECT_EQ (drive.getCurIndex(), 2) << "a stored 7 shows as the last option";
     tree.setProperty ("D_m", -4.0, nullptr);
-    vxtest::runMessages (180);
+    EXPECT_TRUE (vxtest::runMessagesUntil (followUpDone, 5000));
     EXPECT_EQ (drive.getCurIndex(), 0);
     EXPECT_EQ (onButton (drive.optionButtons), 0);
 }

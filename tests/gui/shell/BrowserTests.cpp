@@ -138,7 +138,9 @@ TEST_F (BrowserInEditor, LoadIntoSlotWritesTheNameOnlyWhenTheLoadWorks)
     const auto good = writeWav (folder.getChildFile ("good.wav"), 8000.0, 1, 1.0);
     const auto bad = folder.getChildFile ("bad.wav");
     bad.replaceWithText ("RIFF junk");
-    vxtest::runMessages (1100); // the browser opens its stored folder a second after it is built
+    // The browser opens its stored folder a second after it is built: past that, it is ours.
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! browser.isTimerRunning (BrowserMainPanel::openTimer)
+                                                        && ! browser.isTimerRunning (BrowserMainPanel::recallTimer); }, 10000));
     browser.showFolder (folder);
     for (int i = 0; i < 200 && (browser.folderList.isStillLoading() || browser.folderList.getNumFiles() < 2); ++i)
         vxtest::runMessages (10);
@@ -161,8 +163,10 @@ TEST_F (BrowserInEditor, LoadIntoSlotWritesTheNameOnlyWhenTheLoadWorks)
     EXPECT_EQ (selected, 2.0f);
     EXPECT_EQ (slot3["E_0_fname"].toString(), good.getFullPathName());
     EXPECT_GT (processor->thumbnails[2]->getNumChannels(), 0);
-    vxtest::runMessages (250);
     auto& main = *editor->mainPanel;
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return main.slicerView.tabs.getCurrentTabIndex() == 2
+                                                        && ! editor->isTimerRunning (Tromblet2AudioProcessorEditor::slotSelectTimer)
+                                                        && ! editor->isTimerRunning (Tromblet2AudioProcessorEditor::sampleLoadedTimer); }, 10000));
     EXPECT_EQ (main.slicerView.tabs.getCurrentTabIndex(), 2) << "the slicer shows the slot loaded into";
     EXPECT_EQ (main.slotSelector.unitButtons[2].getButtonText(), "1");
     EXPECT_EQ (main.slotSelector.unitButtons[0].getButtonText(), "0");
@@ -172,7 +176,7 @@ TEST_F (BrowserInEditor, LoadIntoSlotWritesTheNameOnlyWhenTheLoadWorks)
     EXPECT_FALSE (editor->sampleFileDropped()) << "a folder dragged onto the slicer loads nothing";
 
     browser.fileClicked (good, click (browser));
-    vxtest::runMessages (150);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! browser.isTimerRunning (BrowserMainPanel::pathTimer); }, 10000));
     EXPECT_EQ (processor->lastBrwsPath.toString(), folder.getFullPathName());
     EXPECT_EQ (browser.rootButton.getButtonText(), "samples");
     EXPECT_TRUE (vxtest::savePng (editor->createComponentSnapshot (editor->getLocalBounds()), "editor-browser.png"));

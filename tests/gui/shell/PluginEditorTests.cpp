@@ -219,7 +219,7 @@ TEST_F (EditorTest, TwoEditorsShareTheLookButClosingOneLeavesTheOtherWorking)
 
     second->setSize (1000, 609);
     EXPECT_TRUE (second->isTimerRunning (Tromblet2AudioProcessorEditor::saveSizeTimer));
-    vxtest::runMessages (600);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! second->isTimerRunning (Tromblet2AudioProcessorEditor::saveSizeTimer); }, 10000));
     EXPECT_FLOAT_EQ (otherProcessor->scaleFactor, 1000.0f / 1280.0f) << "its own timers still run";
     EXPECT_EQ (juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (juce::Font ("Bold", 10.0f, 0)).get(),
                getBoldFont().get());

@@ -183,7 +183,7 @@ TEST (SliceMarkers, LoadedPointsAreValidatedSortedAndWrittenBack)
 
     // Delete the middle one: 30 ms later the tree holds the rest, numbered from 1.
     panel.deleteSlicePoint (1);
-    vxtest::runMessages (80);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! panel.isTimerRunning (SlicerPointsPanel::writeTimer); }, 5000));
     const auto stored = storedPoints (state, 0);
     ASSERT_EQ (stored.size(), 2u);
     EXPECT_NEAR (stored[0], 0.2, 1e-6);

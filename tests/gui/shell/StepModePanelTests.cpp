@@ -3,19 +3,22 @@
 #include "support/Artefacts.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
+#include "support/ModelKit.h"
 
 #include <gtest/gtest.h>
 
 TEST (StepModeSurface, LayoutAtTheBaseSize)
 {
-    StepMode_MainPanel surface (nullptr);
+    vxtest::BareModel model;
+    StepMode_MainPanel surface (&model.model);
+    ASSERT_NE (surface.sliceLane, nullptr);
     surface.setSize (1048, 613);
     const struct
     {
         juce::Component* c;
         juce::Rectangle<int> r;
     } cases[] = { { &surface.patternPanel, { 6, 6, 1036, 22 } }, { &surface.ledPanel, { 114, 36, 928, 24 } },
-                  { &surface.sliceLane, { 3, 60, 1042, 50 } },  { &surface.onOffLane, { 6, 110, 1036, 30 } },
+                  { surface.sliceLane.get(), { 3, 60, 1042, 50 } },  { &surface.onOffLane, { 6, 110, 1036, 30 } },
                   { &surface.laneFrame, { 6, 146, 1036, 225 } }, { &surface.clockStrip, { 6, 375, 1036, 48 } },
                   { &surface.masterPanel, { 8, 429, 1032, 182 } } };
     for (const auto& c : cases)
@@ -75,8 +78,7 @@ TEST_F (StepModeInEditor, LedsFollowThePlayingStepAndFade)
     leds.timerCallback (0);
     EXPECT_EQ (leds.leds[15]->led.getFill().colour, base.brighter (0.35f)) << "above 15 lights the last";
     EXPECT_TRUE (leds.leds[3]->isTimerRunning());
-    vxtest::runMessages (400);
-    EXPECT_FALSE (leds.leds[3]->isTimerRunning());
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! leds.leds[3]->isTimerRunning(); }, 5000)) << "the fade ends";
     EXPECT_EQ (leds.leds[3]->led.getFill().colour, base);
 }
 
@@ -96,9 +98,9 @@ TEST_F (StepModeInEditor, PopupsCloseTheirTogglesAndTwoClosesLeaveNoneOn)
     EXPECT_EQ (box->getChildComponent (0)->getWidth(), (int) (0.85f * 1032.0f));
 
     box->dismiss();
-    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return box == nullptr; }, 2000));
-    vxtest::runMessages (400);
-    EXPECT_FALSE (toggles[0].getToggleState()) << "closing the box turns its toggle off";
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return box == nullptr; }, 5000));
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! toggles[0].getToggleState(); }, 5000))
+        << "closing the box turns its toggle off";
 
     // Each close command turns off its own toggle only, however many arrive together.
     for (auto& t : toggles)
@@ -106,7 +108,7 @@ TEST_F (StepModeInEditor, PopupsCloseTheirTogglesAndTwoClosesLeaveNoneOn)
     master.handleCommandMessage (MasterPanel2::cmdDelayClosed);
     master.handleCommandMessage (MasterPanel2::cmdReverbClosed);
     master.handleCommandMessage (7000);
-    vxtest::runMessages (300);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! master.isTimerRunning (0); }, 5000));
     EXPECT_FALSE (toggles[1].getToggleState());
     EXPECT_FALSE (toggles[2].getToggleState());
     EXPECT_TRUE (toggles[0].getToggleState()) << "its pop-up did not close";
