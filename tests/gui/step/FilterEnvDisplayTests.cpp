@@ -151,3 +151,17 @@ TEST (EnvelopeDisplay, FrameShapeAndOnlyRealChangesRebuild)
     env.setEnvInfo ({ 1.0f, 1.0f, 1.0f });
     EXPECT_NEAR (drawnBounds (env.shape.getPath()).getRight(), 4.0f + 102.0f * 3.0f * 0.333333f, 1e-2);
 }
+
+TEST (EnvelopeDisplay, OffScreenItWaitsInsteadOfPolling)
+{
+    EnvGraphComp env;
+    env.setSize (110, 52);
+    const int builds = env.getBuildCount();
+    env.timerCallback (EnvGraphComp::buildTimer);
+    EXPECT_FALSE (env.isTimerRunning (EnvGraphComp::buildTimer)) << "no tick every 60 ms while unseen";
+    EXPECT_EQ (env.getBuildCount(), builds);
+    // The late build still comes, once.
+    env.timerCallback (EnvGraphComp::lateBuildTimer);
+    EXPECT_EQ (env.getBuildCount(), builds + 1);
+    EXPECT_FALSE (env.isTimerRunning (EnvGraphComp::lateBuildTimer));
+}
