@@ -168,14 +168,14 @@ static void BM_CompPopupIdlePlaying (benchmark::State& state)
         without = loopLoad (5000);
         if (auto* e = dynamic_cast<Tromblet2AudioProcessorEditor*> (editor.get()))
         {
-            auto& master = e->mainPanel->centrePanel.masterPanel;
+            auto& master = e->mainPanel->centrePanel.stepModePanel.masterPanel;
             master.selector.toggles[0].setToggleState (true, juce::dontSendNotification);
             master.openPopupPanel (0);
         }
         loopLoad (1500);   // the pop-up's deferred set-up and the meter's first visibility check
         with = loopLoad (5000);
         if (auto* e = dynamic_cast<Tromblet2AudioProcessorEditor*> (editor.get()))
-            if (auto* fx = dynamic_cast<MasterFxPanel*> (e->mainPanel->centrePanel.masterPanel.popupContent.get()))
+            if (auto* fx = dynamic_cast<MasterFxPanel*> (e->mainPanel->centrePanel.stepModePanel.masterPanel.popupContent.get()))
                 meterLevel = fx->comp.display.level;   // proof that the meter was polled while showing
     }
     stop = true;

@@ -110,8 +110,9 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
     auto& sd = md.stepModeData;
     if (! active || n <= 0)
     {
-        sd.unitPlayStep.fill (-1);
-        sd.stepFxData.laneStep = -1;
+        for (auto& step : sd.unitPlayStep)
+            step.store (-1, std::memory_order_relaxed);
+        sd.stepFxData.laneStep.store (-1, std::memory_order_relaxed);
         return;
     }
 
@@ -127,10 +128,11 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
         chainer.incPulseCounter();
     }
     ChainTransport transport { md.hostPpq, md.hostLoopOn, md.hostLoopEnd, md.clockCycleScale };
-    ChainPublished published { sd.chainerStep.load (std::memory_order_relaxed), sd.samePatternPlaying, false };
+    ChainPublished published { sd.chainerStep.load (std::memory_order_relaxed),
+                               sd.samePatternPlaying.load (std::memory_order_relaxed), false };
     chainer.process (p, flag, readChainSettings (sd), transport, published);
     sd.chainerStep.store (published.entryIdx, std::memory_order_relaxed);
-    sd.samePatternPlaying = published.ptrnIsCur;
+    sd.samePatternPlaying.store (published.ptrnIsCur, std::memory_order_relaxed);
     if (published.entryChanged)
         sd.chainerStepChanged.store (true);
 
@@ -171,7 +173,7 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
             fillControllerValues (rec, s, note);
             triggers.push_back (note);
         }
-        sd.unitPlayStep[0] = s;
+        sd.unitPlayStep[0].store (s, std::memory_order_relaxed);
     }
 
     // Step-effect lane.
@@ -189,7 +191,7 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
             const bool on = sd.stepFxData.slots[k][(size_t) p].stepOn[(size_t) s];
             sd.stepFxData.slotGates[k] = { on ? juce::jmax (i - 16, 0) : i, on };
         }
-        sd.stepFxData.laneStep = s;
+        sd.stepFxData.laneStep.store (s, std::memory_order_relaxed);
     }
 
     sd.playingPattern = p;

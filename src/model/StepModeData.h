@@ -224,7 +224,9 @@ struct StepModeFxData
     std::array<StepFxGate, vxmodel::numFxSlots> slotGates {};
     std::array<int32_t, vxmodel::numFxSlots> fxTypes { 6, 7, 4, 8 };
     std::array<std::atomic<bool>, vxmodel::numFxSlots> fxTypeChanged {};
-    int32_t laneStep = -1;
+    /** Step of the step-effect lane, -1 none: written by the step clock, polled by the editor
+        (relaxed: a single value, no ordering with anything else). */
+    std::atomic<int32_t> laneStep { -1 };
 };
 
 /** All step-mode data: clock, pattern and chainer settings, units, step effects, send and
@@ -243,13 +245,13 @@ public:
     /** The pattern the audio side addresses: playingPattern clamped to 0..31. */
     int playingPatternClamped() const noexcept { return juce::jlimit (0, vxmodel::numPatterns - 1, (int) playingPattern.load()); }
 
-    /** Written by the chainer: true when the chainer is off or plays the pattern that was
-        already playing (chainPtrnIsCur). */
-    bool samePatternPlaying = false;
+    /** Written by the chainer on the audio thread only: true when the chainer is off or plays
+        the pattern that was already playing (chainPtrnIsCur). The editor's polls read it. */
+    std::atomic<bool> samePatternPlaying { false };
     /** Set by the chainer on a new chain entry; the chainer display polls and clears it. */
     std::atomic<bool> chainerStepChanged { false };
-    /** Step each unit plays, -1 none (written by the step clock). */
-    std::array<int32_t, vxmodel::numUnits> unitPlayStep { -1, -1, -1, -1, -1 };
+    /** Step each unit plays, -1 none: written by the step clock, polled by the editor. */
+    std::array<std::atomic<int32_t>, vxmodel::numUnits> unitPlayStep { { { -1 }, { -1 }, { -1 }, { -1 }, { -1 } } };
     StepSamplerData samplerData;
     StepModeFxData stepFxData;
     SendFxSettings sendFx;

@@ -15,7 +15,7 @@ juce::MouseEvent dragEvent (juce::Component& c, juce::Point<float> from, juce::P
 
 bool dropSlice (Tromblet2AudioProcessor&, Tromblet2AudioProcessorEditor& editor, const juce::StringArray& args)
 {
-    if (args.size() < 2 || editor.mainPanel == nullptr || editor.mainPanel->centrePanel.sliceLane == nullptr)
+    if (args.size() < 2 || editor.mainPanel == nullptr)
         return false;
     const int slice = args[0].getIntValue(), step = args[1].getIntValue();
     auto& page = editor.mainPanel->slicerView.getPage (0);
@@ -37,7 +37,7 @@ bool dropSlice (Tromblet2AudioProcessor&, Tromblet2AudioProcessorEditor& editor,
     points.mouseDrag (dragEvent (points, press, press + juce::Point<float> (4.0f, 0.0f)));
 
     // Released over the step's cell.
-    auto& cell = *editor.mainPanel->centrePanel.sliceLane->unit.stepPanels[step];
+    auto& cell = *editor.mainPanel->centrePanel.stepModePanel.sliceLane.unit.stepPanels[step];
     const juce::DragAndDropTarget::SourceDetails details ("slice", &points, {});
     if (! cell.isInterestedInDragSource (details))
         return false;

@@ -8,7 +8,7 @@ namespace
 {
 MasterPanel2& masterPanelOf (Tromblet2AudioProcessorEditor& editor)
 {
-    return editor.mainPanel->centrePanel.masterPanel;
+    return editor.mainPanel->centrePanel.stepModePanel.masterPanel;
 }
 
 /** Opens pop-up `index` ("MFX", "DELAY", "REVERB") the way its toggle does. */

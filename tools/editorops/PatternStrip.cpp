@@ -10,7 +10,7 @@ static vxeditops::Registration patternSwitch ("pattern-switch", [] (Tromblet2Aud
 {
     if (editor.mainPanel == nullptr)
         return false;
-    auto& strip = editor.mainPanel->centrePanel.patternPanel;
+    auto& strip = editor.mainPanel->centrePanel.stepModePanel.patternPanel;
     auto& patterns = strip.patternSelector.snapButtons;
     const int bank = strip.getCurActivePatternBank();
     patterns[0].applyMenuResult (SnapButtonBase::copyId, editor, bank);

@@ -52,7 +52,7 @@ void ConfirmWindow::resized()
     const float t = juce::jmin (textHeight, h);
     textBox = { x - 3.0f, y, w, t };
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (juce::Font (VxFonts::forName ("Medium")).withHeight (pointHeight), dispText, textBox.getX(),
+    glyphs.addFittedText (juce::Font (VxFonts::forName ("Medium")).withPointHeight (pointHeight), dispText, textBox.getX(),
                           textBox.getY(), textBox.getWidth(), textBox.getHeight(), juce::Justification::centredLeft, 1, 1.0f);
     juce::Path p;
     glyphs.createPath (p);

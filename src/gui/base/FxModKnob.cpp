@@ -3,7 +3,6 @@
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxModulatableKnob.h"
 #include "gui/base/VxWidgetHosts.h"
-#include "gui/shell/PluginEditor.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
-#include "gui/shell/PluginMainPanel.h"
 #include "params/VxStateTreeSchema.h"
 
 namespace
@@ -165,10 +164,10 @@ SlicerUnitSelButton::~SlicerUnitSelButton() { setButtonLookAndFeel (nullptr); }
 
 void SlicerUnitSelButton::thumbnailChanged()
 {
-    auto* panel = findParentComponentOfClass<PluginMainPanel>();
+    auto* panel = findParentComponentOfClass<VxSlotSelectHost>();
     if (panel == nullptr)
         return;
-    const auto states = VxEditorLink::sliceSlotStates (panel->stateTree);
+    const auto states = VxEditorLink::sliceSlotStates (panel->getMasterTree());
     for (int j = 0; j < numButtons; ++j)
         unitButtons[(size_t) j].setButtonText (states[(size_t) j] ? "1" : "0");
 }
@@ -207,7 +206,7 @@ void SlicerUnitSelButton::buttonClicked (juce::Button*)
 {
     if (! storeFirstOnButton())
         return;
-    if (auto* panel = findParentComponentOfClass<PluginMainPanel>())
+    if (auto* panel = findParentComponentOfClass<VxSlotSelectHost>())
         panel->slicerSelButtonChanged();
 }
 

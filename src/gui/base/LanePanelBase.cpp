@@ -4,7 +4,6 @@
 
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
-#include "gui/shell/PluginEditor.h"
 
 namespace
 {

@@ -1,8 +1,6 @@
 #include "gui/base/SnapButtonBase.h"
 
 #include "gui/base/VxWidgetHosts.h"
-#include "gui/shell/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
 
 namespace
 {
@@ -31,7 +29,8 @@ void SnapButtonBase::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    auto* editor = VxEditorLink::findEditor (*this);
+    auto* host = VxEditorLink::findEditorHost (*this);
+    auto* editor = host != nullptr ? &host->getEditorComponent() : nullptr;
     auto* patternPanel = findParentComponentOfClass<VxPatternBankHost>();
     if (editor != nullptr && patternPanel != nullptr)
     {
@@ -48,13 +47,13 @@ void SnapButtonBase::mouseDown (const juce::MouseEvent& e)
                                  .withTargetComponent (this);
         menuOpen = true;
         menu.showMenuAsync (options, [self = juce::Component::SafePointer<SnapButtonBase> (this),
-                                      ed = juce::Component::SafePointer<Tromblet2AudioProcessorEditor> (editor), bank] (int result)
+                                      ed = juce::Component::SafePointer<juce::Component> (editor), bank] (int result)
         {
             if (self == nullptr)
                 return;
             self->menuOpen = false;
-            if (ed != nullptr)
-                self->applyMenuResult (result, *ed, bank);
+            if (auto* liveHost = ed != nullptr ? dynamic_cast<VxEditorHost*> (ed.getComponent()) : nullptr)
+                self->applyMenuResult (result, *liveHost, bank);
         });
     }
     setState (juce::Button::buttonNormal);
@@ -70,31 +69,8 @@ void SnapButtonBase::mouseUp (const juce::MouseEvent& e)
     AniButton::mouseUp (e);
 }
 
-void SnapButtonBase::applyMenuResult (int result, Tromblet2AudioProcessorEditor& editor, int bank)
+void SnapButtonBase::applyMenuResult (int result, VxEditorHost& editor, int bank)
 {
-    auto& processor = VxEditorLink::processorOf (editor);
-    const int slot = bank * patternsPerBank + slotIndex;
-    auto& copySource = isStepMode ? processor.stepCopySrc : processor.gridCopySrc;
-    switch (result)
-    {
-        case copyId:
-            copySource = slot;
-            break;
-        case pasteId:
-            if (slot < 0 || copySource < 0 || copySource == slot)
-                break;
-            if (isStepMode)
-                processor.stepCopyPasteSnapshot (copySource, slot);
-            else
-                processor.copyPasteSnapshot (copySource, slot);
-            break;
-        case clearId:
-            if (isStepMode)
-                processor.clearSTMPtrn (slot);
-            else
-                processor.clearPtrn();
-            break;
-        default:
-            break;
-    }
+    if (result == copyId || result == pasteId || result == clearId)
+        editor.patternSlotMenuAction (isStepMode, result, bank * patternsPerBank + slotIndex);
 }

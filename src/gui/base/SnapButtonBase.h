@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/base/AniWidgets.h"
+#include "gui/base/VxWidgetHosts.h"
 
 /** One of the eight pattern buttons of a bank: a left click selects its pattern slot, a right
     click opens "Copy", "Paste" and "Clear" for the slot bank x 8 + position, in the step-mode
@@ -17,8 +18,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
 
-    /** What a menu result does to slot bank x 8 + position of the editor's processor. */
-    void applyMenuResult (int result, class Tromblet2AudioProcessorEditor& editor, int bank);
+    /** Hands a menu result on to the editor for slot bank x 8 + position. */
+    void applyMenuResult (int result, VxEditorHost& editor, int bank);
 
     bool isMenuOpen() const noexcept { return menuOpen; }
 

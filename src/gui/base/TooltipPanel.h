@@ -2,6 +2,7 @@
 
 #include "gui/base/VxGuiBase.h"
 #include "gui/laf/VxCLAF_Base.h"
+#include "gui/laf/VxCLAF_Labels.h"
 #include "gui/laf/VxLafPool.h"
 
 /** The line that shows the tooltip of whatever is under the mouse, polled on a timer. */
@@ -33,9 +34,8 @@ public:
 
     void resized() override;
 
-    // The label looks; the icon and line look-and-feels take their places once they exist.
-    VxSharedLaf<VxCLAF_Base> infoIconLaf;
-    VxSharedLaf<VxCLAF_Base> tooltipLaf;
+    VxSharedLaf<VxCLAF_InfoSvgLabel> infoIconLaf;
+    VxSharedLaf<VxCLAF_TooltipLabel> tooltipLaf;
     juce::Label infoIcon;
     juce::Colour panelBgColor;
     TooltipComponent tooltipLine;

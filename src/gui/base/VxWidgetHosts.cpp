@@ -1,8 +1,6 @@
 #include "gui/base/VxWidgetHosts.h"
 
-#include "gui/shell/PluginEditor.h"
 #include "params/VxStateTreeSchema.h"
-#include "plugin/PluginProcessor.h"
 
 namespace
 {
@@ -17,12 +15,18 @@ struct HoverHolder : public juce::ReferenceCountedObject
 
 namespace VxEditorLink
 {
-Tromblet2AudioProcessorEditor* findEditor (const juce::Component& c)
+VxEditorHost* findEditorHost (const juce::Component& c)
 {
-    return c.findParentComponentOfClass<Tromblet2AudioProcessorEditor>();
+    return c.findParentComponentOfClass<VxEditorHost>();
 }
 
-juce::Value hoveredModSrc (Tromblet2AudioProcessorEditor& editor)
+juce::Component* findEditor (const juce::Component& c)
+{
+    auto* host = findEditorHost (c);
+    return host != nullptr ? &host->getEditorComponent() : nullptr;
+}
+
+juce::Value hoveredModSrc (juce::Component& editor)
 {
     auto& props = editor.getProperties();
     auto* holder = dynamic_cast<HoverHolder*> (props[hoverHolderProp].getObject());
@@ -34,19 +38,21 @@ juce::Value hoveredModSrc (Tromblet2AudioProcessorEditor& editor)
     return juce::Value (holder->value);
 }
 
-juce::Value modPolarityChanged (Tromblet2AudioProcessorEditor& editor)
+juce::Value modPolarityChanged (juce::Component& editor)
 {
-    return juce::Value (editor.processor.modRefreshToggle);
+    if (auto* host = dynamic_cast<VxEditorHost*> (&editor))
+        return host->getModPolarityValue();
+    return {};
 }
 
-int modSrcPolarity (Tromblet2AudioProcessorEditor& editor, int sourceIndex, int track)
+int modSrcPolarity (juce::Component& editor, int sourceIndex, int track)
 {
-    return editor.processor.getModSrcPolarity (sourceIndex, track) ? 1 : 0;
+    auto* host = dynamic_cast<VxEditorHost*> (&editor);
+    return host != nullptr && host->isModSrcBipolar (sourceIndex, track) ? 1 : 0;
 }
 
-Tromblet2AudioProcessor& processorOf (Tromblet2AudioProcessorEditor& editor) { return editor.processor; }
-int editorWidth (const Tromblet2AudioProcessorEditor& editor) { return editor.getWidth(); }
-int editorHeight (const Tromblet2AudioProcessorEditor& editor) { return editor.getHeight(); }
+int editorWidth (const juce::Component& editor) { return editor.getWidth(); }
+int editorHeight (const juce::Component& editor) { return editor.getHeight(); }
 
 std::array<bool, 8> sliceSlotStates (const juce::ValueTree& masterTree)
 {

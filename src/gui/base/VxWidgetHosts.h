@@ -1,9 +1,8 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class Tromblet2AudioProcessor;
-class Tromblet2AudioProcessorEditor;
 
 /** What the widgets ask of the panels above them. A widget walks up its parent chain to the
     first ancestor that offers the service and calls it; with no such ancestor the step does
@@ -29,21 +28,53 @@ struct VxPatternBankHost
     virtual int getCurActivePatternBank() const = 0;
 };
 
+/** The editor window as the widgets use it: the component pop-ups open on, and the few
+    things of the processor that widgets reach. The editor implements it. */
+struct VxEditorHost
+{
+    virtual ~VxEditorHost() = default;
+    /** The window that call-out boxes and menus open on and take their size from. */
+    virtual juce::Component& getEditorComponent() = 0;
+    /** Flipped by the processor whenever a source's polarity may have changed. */
+    virtual juce::Value getModPolarityValue() = 0;
+    /** True when the 0-based modulation source is bipolar for the track. */
+    virtual bool isModSrcBipolar (int sourceIndex, int track) = 0;
+    /** A pattern button's "Copy" (1), "Paste" (2) or "Clear" (3) on pattern slot `slot` of
+        the step-mode (stepMode) or the grid-mode store. */
+    virtual void patternSlotMenuAction (bool stepMode, int action, int slot) = 0;
+    /** The processor's host parameters, for controls a pop-up binds after the editor opened. */
+    virtual juce::AudioProcessorValueTreeState& getParameterState() = 0;
+    /** Plays a grid track's sample, as a click on the track's slot does. */
+    virtual void triggerGridTrack (int track) = 0;
+};
+
+/** The main panel as the slot selector uses it. */
+struct VxSlotSelectHost
+{
+    virtual ~VxSlotSelectHost() = default;
+    /** The state tree the panel was last bound to (invalid before that). */
+    virtual juce::ValueTree getMasterTree() const = 0;
+    /** The selector's current slot changed: the slicer view follows it. */
+    virtual void slicerSelButtonChanged() = 0;
+};
+
 /** The editor and what it reaches of the processor, as the widgets use them. */
 namespace VxEditorLink
 {
-Tromblet2AudioProcessorEditor* findEditor (const juce::Component& c);
+VxEditorHost* findEditorHost (const juce::Component& c);
+/** The editor window above c, or nullptr. */
+juce::Component* findEditor (const juce::Component& c);
 
 /** The source index (0..13, 14 for an unknown name, or "-1" as text) of the modulator badge
-    under the mouse. One value per open editor: the processor has no slot for it yet. */
-juce::Value hoveredModSrc (Tromblet2AudioProcessorEditor& editor);
-/** Flipped by the processor whenever a source's polarity may have changed. */
-juce::Value modPolarityChanged (Tromblet2AudioProcessorEditor& editor);
+    under the mouse. One value per open editor, kept in the editor's properties. */
+juce::Value hoveredModSrc (juce::Component& editor);
+/** Flipped by the processor whenever a source's polarity may have changed; a window that is
+    no editor gives a value of its own. */
+juce::Value modPolarityChanged (juce::Component& editor);
 /** 1 when the 0-based source is bipolar for the track, else 0. */
-int modSrcPolarity (Tromblet2AudioProcessorEditor& editor, int sourceIndex, int track);
-Tromblet2AudioProcessor& processorOf (Tromblet2AudioProcessorEditor& editor);
-int editorWidth (const Tromblet2AudioProcessorEditor& editor);
-int editorHeight (const Tromblet2AudioProcessorEditor& editor);
+int modSrcPolarity (juce::Component& editor, int sourceIndex, int track);
+int editorWidth (const juce::Component& editor);
+int editorHeight (const juce::Component& editor);
 
 /** Flag i: the state tree's slicer slot i + 1 holds a sample file ("E_0_fname" not empty). */
 std::array<bool, 8> sliceSlotStates (const juce::ValueTree& masterTree);

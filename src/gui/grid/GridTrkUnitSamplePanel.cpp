@@ -160,8 +160,8 @@ void GridTrkUnitSamplePanel::mouseExit (const juce::MouseEvent&) { iconPath.setV
 
 void GridTrkUnitSamplePanel::mouseDown (const juce::MouseEvent&)
 {
-    if (auto* editor = VxEditorLink::findEditor (*this))
-        VxEditorLink::processorOf (*editor).triggerGridTrack (trk);
+    if (auto* editor = VxEditorLink::findEditorHost (*this))
+        editor->triggerGridTrack (trk);
     GridHostLink::focusTrack (*this, trk);
 }
 

@@ -141,7 +141,12 @@ bool ChainerStepUnit::openPopup()
     if (editor == nullptr || ! isEnabled())
         return false;
     if (boundParameters == nullptr)
-        boundParameters = &VxEditorLink::processorOf (*editor).paramState;
+    {
+        auto* host = VxEditorLink::findEditorHost (*this);
+        if (host == nullptr)
+            return false;
+        boundParameters = &host->getParameterState();
+    }
     if (openBox != nullptr)
         openBox->dismiss();
     auto popup = makePopup();

@@ -19,7 +19,7 @@ constexpr float popupWidth = 0.85f, popupHeight = 0.91f;
 constexpr int callOutFillId = 0x1000af0, callOutOutlineId = 0x1000af1;
 constexpr juce::uint32 popupOutline = 0xff808080;
 const char* const toggleTexts[] = { "MFX", "DELAY", "REVERB" };
-const char* const toggleTips[] = { "Opens the master FX panel", "Opens the send delay panel", "Opens the send reverb panel" };
+const char* const toggleTips[] = { "Opens the Master FX", "Opens the Send FX1(Delay) Panel", "Opens the Send FX2(Reverb) Panel" };
 
 int nearest (float v)
 {
@@ -131,23 +131,23 @@ void MasterPanel2::openPopupPanel (int index)
 {
     auto* editor = findParentComponentOfClass<Tromblet2AudioProcessorEditor>();
     auto* surface = findParentComponentOfClass<StepMode_MainPanel>();
-    if (editor == nullptr || surface == nullptr || ! juce::isPositiveAndBelow (index, 3))
+    if (editor == nullptr || surface == nullptr || masterData == nullptr || ! juce::isPositiveAndBelow (index, 3))
         return;
     closePopup();
-    auto& processor = VxEditorLink::processorOf (*editor);
+    auto& parameters = editor->getParameterState();
     std::unique_ptr<juce::Component> popup;
     if (index == 0)
-        popup = std::make_unique<MasterFxPanel> (processor.paramState, processor.masterData, *this, true);
+        popup = std::make_unique<MasterFxPanel> (parameters, *masterData, *this, true);
     else if (index == 1)
     {
-        auto delay = std::make_unique<SendFxDelayPanel> (processor.paramState, processor.masterData, *this, true);
+        auto delay = std::make_unique<SendFxDelayPanel> (parameters, *masterData, *this, true);
         delay->setValueTree (stateTree);
         openDelay = delay.get();
         popup = std::move (delay);
     }
     else
     {
-        auto reverb = std::make_unique<SendFxReverbPanel> (processor.paramState, processor.masterData, *this, true);
+        auto reverb = std::make_unique<SendFxReverbPanel> (parameters, *masterData, *this, true);
         reverb->setValueTree (stateTree);
         openReverb = reverb.get();
         popup = std::move (reverb);

@@ -44,8 +44,9 @@ Tromblet2AudioProcessorEditor::Tromblet2AudioProcessorEditor (Tromblet2AudioProc
                      juce::Toolbar::backgroundColourId })
         lookAndFeel->setColour (id, juce::Colours::transparentBlack);
 
-    mainPanel = std::make_unique<PluginMainPanel> (&p.paramState, p.thumbnails, &p.masterData);
+    mainPanel = std::make_unique<PluginMainPanel> (&p.paramState, p.thumbnails, p.masterData);
     mainPanel->menuBar.setPresetNameValue (p.presetName);
+    browser.setValueTree (p.masterTree);
     addAndMakeVisible (background);
     addAndMakeVisible (browser);
     addAndMakeVisible (*mainPanel);
@@ -128,6 +129,8 @@ void Tromblet2AudioProcessorEditor::timerCallback (int timerID)
         case bindTimer:
             if (processor.startupDone.load() && mainPanel != nullptr)
                 mainPanel->setValueTree (processor.masterTree);
+            // The browser's slot menu names the loaded slots from the same tree.
+            browser.setValueTree (processor.masterTree);
             break;
         case presetLoadedTimer:
             for (auto command : { cmdAttachPanels, cmdThumbnailsChanged, cmdReloadSlicePoints })
@@ -171,7 +174,7 @@ void Tromblet2AudioProcessorEditor::handleCommandMessage (int commandId)
     {
         case cmdThumbnailsChanged: mainPanel->thumbnailChanged(); break;
         case cmdReloadSlicePoints: mainPanel->slicerView.loadAllSlicePoints(); break;
-        case cmdStepPatternChanged: mainPanel->centrePanel.snapChanged(); break;
+        case cmdStepPatternChanged: mainPanel->centrePanel.stepModePanel.snapChanged(); break;
         case cmdGridCopyDone: mainPanel->gridModeCopyPasteSnapDone(); break;
         case cmdNudgeDone: mainPanel->stepModeStepNudge (processor.nudgeUnit); break;
         default: break;
@@ -192,6 +195,54 @@ void Tromblet2AudioProcessorEditor::thumbnailChanged()
 {
     if (mainPanel != nullptr)
         mainPanel->thumbnailChanged();
+}
+
+juce::AudioProcessorValueTreeState& Tromblet2AudioProcessorEditor::getParameterState()
+{
+    return processor.paramState;
+}
+
+void Tromblet2AudioProcessorEditor::triggerGridTrack (int track)
+{
+    processor.triggerGridTrack (track);
+}
+
+juce::Value Tromblet2AudioProcessorEditor::getModPolarityValue()
+{
+    return juce::Value (processor.modRefreshToggle);
+}
+
+bool Tromblet2AudioProcessorEditor::isModSrcBipolar (int sourceIndex, int track)
+{
+    return processor.getModSrcPolarity (sourceIndex, track);
+}
+
+void Tromblet2AudioProcessorEditor::patternSlotMenuAction (bool stepMode, int action, int slot)
+{
+    enum { copyAction = 1, pasteAction = 2, clearAction = 3 };
+    auto& copySource = stepMode ? processor.stepCopySrc : processor.gridCopySrc;
+    switch (action)
+    {
+        case copyAction:
+            copySource = slot;
+            break;
+        case pasteAction:
+            if (slot < 0 || copySource < 0 || copySource == slot)
+                break;
+            if (stepMode)
+                processor.stepCopyPasteSnapshot (copySource, slot);
+            else
+                processor.copyPasteSnapshot (copySource, slot);
+            break;
+        case clearAction:
+            if (stepMode)
+                processor.clearSTMPtrn (slot);
+            else
+                processor.clearPtrn();
+            break;
+        default:
+            break;
+    }
 }
 
 void Tromblet2AudioProcessorEditor::previewSlice (int slot, juce::Range<float> region)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/base/Tromblet2_ColorTheme.h"
+#include "gui/base/VxWidgetHosts.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxLafPool.h"
 #include "gui/shell/BrowserMainPanel.h"
@@ -25,7 +26,8 @@ class Tromblet2AudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::FileDragAndDropTarget,
                                       public juce::ChangeListener,
                                       public juce::MultiTimer,
-                                      public SliceLaneEditorHost
+                                      public SliceLaneEditorHost,
+                                      public VxEditorHost
 {
 public:
     static constexpr int baseWidth = 1280, baseHeight = 780;
@@ -78,6 +80,14 @@ public:
     void thumbnailChanged();
     void resetWindowSize();
     void trkSoloButtonClicked (int) {}
+
+    // What the widgets reach through VxEditorHost.
+    juce::Component& getEditorComponent() override { return *this; }
+    juce::Value getModPolarityValue() override;
+    bool isModSrcBipolar (int sourceIndex, int track) override;
+    void patternSlotMenuAction (bool stepMode, int action, int slot) override;
+    juce::AudioProcessorValueTreeState& getParameterState() override;
+    void triggerGridTrack (int track) override;
 
     // Menus and presets (PluginEditorPresets.cpp).
     void calloutBoxButtonIsClicked (int id);

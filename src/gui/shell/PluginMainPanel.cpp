@@ -26,12 +26,6 @@ juce::Rectangle<float> rect (float x, float y, float w, float h)
 {
     return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
 }
-
-juce::OwnedArray<MyAudioThumbnail>& noThumbnails()
-{
-    static juce::OwnedArray<MyAudioThumbnail> none;
-    return none;
-}
 } // namespace
 
 void PluginMainPanel::setValueTree (const juce::ValueTree& tree)
@@ -57,11 +51,9 @@ juce::Path PluginMainPanel::makeResizeGrip()
     return p;
 }
 
-PluginMainPanel::PluginMainPanel() : PluginMainPanel (nullptr, noThumbnails(), nullptr) {}
-
 PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
-                                  MasterData* model)
-    : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (model, parameters, &thumbnails)
+                                  MasterData& model)
+    : background (juce::Colour (panelColour)), slicerView (thumbnails), centrePanel (parameters, thumbnails, model)
 {
     masterVolume.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     masterVolume.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);

@@ -5,26 +5,25 @@
 #include "gui/base/TooltipPanel.h"
 #include "gui/laf/VxCLAF_MasterControls.h"
 #include "gui/base/VxGuiBase.h"
+#include "gui/base/VxWidgetHosts.h"
 #include "gui/shell/MainModeButton.h"
 #include "gui/shell/MenuPanel.h"
 #include "gui/shell/SlicerMainPanel.h"
-#include "gui/shell/StepMode_MainPanel.h"
+#include "gui/step/CenterMainPanel.h"
 #include "gui/shell/VxBgComp.h"
 #include "gui/shell/VxPanelPlaceholder.h"
 
 /** The panel right of the sample browser, laid out in its own 1050 x 780 units: the top strip
     (slot selector, menu bar, master volume), the slicer view, the centre panel and the bottom
-    strip with the tooltip line and the resize grip. The child panels are placeholders of their
-    size and place until they are built. */
-class PluginMainPanel : public VxGuiBase
+    strip with the tooltip line and the resize grip. */
+class PluginMainPanel : public VxGuiBase, public VxSlotSelectHost
 {
 public:
     static constexpr int baseWidth = 1050, baseHeight = 780;
 
-    /** Without thumbnails the slicer pages show every slot empty. */
-    PluginMainPanel();
+    /** Without a parameter state nothing is bound to the host parameters. */
     PluginMainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
-                     MasterData* model);
+                     MasterData& model);
     ~PluginMainPanel() override = default;
 
     void resized() override;
@@ -44,9 +43,10 @@ public:
         lowerBandRect.setVisible (false);
         lower190Rect.setVisible (true);
     }
-    void slicerSelButtonChanged() { slicerView.slicerSelButtonChanged (slotSelector.getCurActiveButtonIndex()); }
-    void gridModeCopyPasteSnapDone() {}
-    void stepModeStepNudge (int unit) { centrePanel.stepModeStepNudge (unit); }
+    void slicerSelButtonChanged() override { slicerView.slicerSelButtonChanged (slotSelector.getCurActiveButtonIndex()); }
+    juce::ValueTree getMasterTree() const override { return stateTree; }
+    void gridModeCopyPasteSnapDone() { centrePanel.gridModeCopyPasteSnapDone(); }
+    void stepModeStepNudge (int unit) { centrePanel.stepModePanel.stepModeStepNudge (unit); }
 
     /** Six squares in a staircase pointing at the bottom-right corner, in a 5 x 5 grid. */
     static juce::Path makeResizeGrip();
@@ -59,8 +59,7 @@ public:
     AniSlider masterVolume;
     VxSharedLaf<VxCLAF_MasterVolBox> masterVolumeLaf;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> masterVolumeAttachment;
-    /** The step-mode surface, in the centre panel's place until that holder is built. */
-    StepMode_MainPanel centrePanel;
+    CenterMainPanel centrePanel;
     TooltipPanel tooltipLine;
     juce::DrawablePath lowerBandRect, lower190Rect, resizeGrip;
     juce::ValueTree stateTree;

@@ -12,7 +12,9 @@ constexpr int clockGap = 4, clockHeight = 48, lockHeight = 30, frameTop = 6, fra
 constexpr float litAmount = 0.35f, fadeAmount = 0.12f, fadeStep = 0.1f;
 constexpr int fadeHz = 40;
 constexpr juce::uint32 numberColour = 0xffa0a0a0;
-constexpr int cmdPatternChanged = 1000, cmdNudgeFirst = 1001, cmdLaneOrder = 3000, cmdShowUnitTab = 3001, cmdFirstTab = 5000;
+constexpr int cmdPatternChanged = StepMode_StepPrmLane::cmdRefresh, cmdNudgeFirst = StepMode_StepPrmLane::cmdNudgeLeft,
+              cmdLaneOrder = StepMode_StepPrmLane::cmdRecallLane, cmdShowUnitTab = StepMode_StepPrmLane::cmdShowUnitTab,
+              cmdFirstTab = StepMode_StepPrmLane::cmdCloseTrackEdit;
 const char* const trackEditFlags[] = { "B_H_A_w", "B_H_B_w", "B_H_C_w", "B_H_D_w", "B_H_E_w" };
 } // namespace
 
@@ -99,12 +101,13 @@ void StepMode_LedPanel::timerCallback (int timerID)
     }
     if (masterData == nullptr)
         return;
-    auto& steps = masterData->stepModeData;
-    // Written by the audio thread; read and cleared here without a lock.
-    if (! steps.samePatternPlaying)
+    const auto& steps = masterData->stepModeData;
+    // Written by the audio thread only; an LED changes only when the playing step does.
+    if (! steps.samePatternPlaying.load (std::memory_order_relaxed))
         return;
-    const int s = steps.unitPlayStep[0];
-    steps.samePatternPlaying = false;
+    const int s = steps.unitPlayStep[0].load (std::memory_order_relaxed);
+    if (s == previousStep)
+        return;
     if (s >= 0)
         leds[juce::jmin (s, numLeds - 1)]->setTrigState (true);
     if (previousStep >= 0)
@@ -113,19 +116,21 @@ void StepMode_LedPanel::timerCallback (int timerID)
 }
 
 //==============================================================================
-StepMode_MainPanel::StepMode_MainPanel (MasterData* model, juce::AudioProcessorValueTreeState* parameters,
-                                        juce::OwnedArray<MyAudioThumbnail>* thumbnails)
-    : patternPanel (model, true), ledPanel (model), masterPanel (model)
+StepMode_MainPanel::StepMode_MainPanel (juce::AudioProcessorValueTreeState* params, juce::OwnedArray<MyAudioThumbnail>& thumbs,
+                                        MasterData& model)
+    : parameters (params),
+      thumbnails (thumbs),
+      masterData (model),
+      patternPanel (&model, true),
+      sliceLane (params, thumbs, model),
+      onOffLane (model),
+      clockStrip (params, model),
+      laneFrame (0, model),
+      ledPanel (&model),
+      masterPanel (&model)
 {
-    static juce::OwnedArray<MyAudioThumbnail> noThumbnails;
-    addAndMakeVisible (patternPanel);
-    if (model != nullptr)
-    {
-        sliceLane = std::make_unique<StepMode_SliceLane> (parameters, thumbnails != nullptr ? *thumbnails : noThumbnails, *model);
-        sliceLane->setName ("slice lane");
-        addAndMakeVisible (*sliceLane);
-    }
-    for (juce::Component* c : { (juce::Component*) &onOffLane,
+    sliceLane.setName ("slice lane");
+    for (juce::Component* c : { (juce::Component*) &patternPanel, (juce::Component*) &sliceLane, (juce::Component*) &onOffLane,
                                 (juce::Component*) &ledPanel, (juce::Component*) &masterPanel, (juce::Component*) &clockStrip,
                                 (juce::Component*) &laneFrame })
         addAndMakeVisible (c);
@@ -134,8 +139,9 @@ StepMode_MainPanel::StepMode_MainPanel (MasterData* model, juce::AudioProcessorV
 void StepMode_MainPanel::setValueTree (const juce::ValueTree& tree)
 {
     stateTree = tree;
-    if (sliceLane != nullptr)
-        sliceLane->setValueTree (tree);
+    laneFrame.setValueTree (tree);
+    sliceLane.setValueTree (tree);
+    onOffLane.setValueTree (tree);
     masterPanel.setValueTree (tree);
 }
 
@@ -147,21 +153,18 @@ void StepMode_MainPanel::setAttachment (juce::AudioProcessorValueTreeState& para
 
 void StepMode_MainPanel::snapChanged()
 {
-    if (sliceLane != nullptr)
-        sliceLane->snapChanged();
+    sliceLane.snapChanged();
     laneFrame.postCommandMessage (cmdPatternChanged);
 }
 
 void StepMode_MainPanel::newSampleFileLoaded()
 {
-    if (sliceLane != nullptr)
-        sliceLane->newSampleFileLoaded();
+    sliceLane.newSampleFileLoaded();
 }
 
 void StepMode_MainPanel::stepModeStepNudge (int unit)
 {
-    if (sliceLane != nullptr)
-        sliceLane->stepModeStepNudge (unit);
+    sliceLane.stepModeStepNudge (unit);
 }
 
 void StepMode_MainPanel::trigStepNudgeForStepMenus (int, int direction)
@@ -173,8 +176,7 @@ void StepMode_MainPanel::trkEditButtonClicked (int index, bool writeTree)
 {
     if (index == -1)
     {
-        if (sliceLane != nullptr)
-            sliceLane->setTrkEditButtonOff();
+        sliceLane.setTrkEditButtonOff();
         laneFrame.postCommandMessage (cmdFirstTab);
     }
     else
@@ -199,8 +201,7 @@ void StepMode_MainPanel::resized()
     masterPanel.setBounds (work.removeFromBottom (masterHeight).reduced (masterInset));
     ledPanel.setBounds (work.removeFromTop (ledHeight).removeFromRight (juce::jmin (work.getWidth(), ledAreaMax)));
     const auto slice = work.removeFromTop (sliceHeight);
-    if (sliceLane != nullptr)
-        sliceLane->setBounds (slice.getX() - (sideInset - sliceLaneInset), slice.getY(), slice.getWidth() + 2 * (sideInset - sliceLaneInset),
+    sliceLane.setBounds (slice.getX() - (sideInset - sliceLaneInset), slice.getY(), slice.getWidth() + 2 * (sideInset - sliceLaneInset),
                               slice.getHeight());
     work.removeFromBottom (clockGap);
     clockStrip.setBounds (work.removeFromBottom (clockHeight));

@@ -5,9 +5,15 @@
 #include "gui/master/GridPatternPanel.h"
 #include "gui/shell/MasterPanel2.h"
 #include "gui/shell/VxPanelPlaceholder.h"
+#include "gui/step/StepMode_CtrlPanel.h"
+#include "gui/step/StepMode_OnOffEtcLane.h"
 #include "gui/step/StepMode_SliceLane.h"
+#include "gui/step/StepMode_StepPrmLane.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 class MasterData;
+class MyAudioThumbnail;
 
 /** One numbered step LED; lit while its step plays, then fading. */
 class AniStepLed : public juce::Component, public juce::Timer
@@ -27,7 +33,8 @@ public:
     const int index;
 };
 
-/** Sixteen LEDs above the steps, following unit A's playing step. */
+/** Sixteen LEDs above the steps, following unit A's playing step. Its poll only reads the
+    model: an LED changes when the playing step does. */
 class StepMode_LedPanel : public VxGuiBase, public juce::MultiTimer
 {
 public:
@@ -47,14 +54,12 @@ private:
 };
 
 /** The step-mode surface of unit A: pattern panel, step LEDs, slice lane, lock lane, lane
-    frame, clock strip and master panel. The lane and clock panels come from their own panel
-    families; until they are built their places are held. */
+    frame, clock strip and master panel. */
 class StepMode_MainPanel : public VxGuiBase, public SliceLaneMainHost, public VxTrackEditHost
 {
 public:
-    /** The slice lane is built only on a data model; without thumbnails its cells draw none. */
-    explicit StepMode_MainPanel (MasterData* model, juce::AudioProcessorValueTreeState* parameters = nullptr,
-                                 juce::OwnedArray<MyAudioThumbnail>* thumbnails = nullptr);
+    StepMode_MainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
+                        MasterData& model);
 
     void setValueTree (const juce::ValueTree& tree);
     /** Binds the pattern strip and the mixer to the host parameters; once, after construction. */
@@ -64,12 +69,17 @@ public:
     void stepModeStepNudge (int unit);
     void trigStepNudgeForStepMenus (int unit, int direction) override;
     void trkEditButtonClicked (int index, bool writeTree) override;
+    void stepConnectStateChanged (const std::array<bool, 15>&) {}
     void resized() override;
 
+    juce::AudioProcessorValueTreeState* const parameters;
+    juce::OwnedArray<MyAudioThumbnail>& thumbnails;
+    MasterData& masterData;
     GridPatternPanel patternPanel;
-    VxPanelPlaceholder onOffLane { "lock lane" },
-        clockStrip { "clock strip" }, laneFrame { "lane frame" };
-    std::unique_ptr<StepMode_SliceLane> sliceLane;
+    StepMode_SliceLane sliceLane;
+    StepMode_OnOffEtcLane onOffLane;
+    StepMode_CtrlPanel clockStrip;
+    StepMode_StepPrmLane laneFrame;
     StepMode_LedPanel ledPanel;
     MasterPanel2 masterPanel;
     juce::ValueTree stateTree;

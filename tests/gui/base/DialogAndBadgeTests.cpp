@@ -1,4 +1,5 @@
 #include "gui/base/ConfirmWindow.h"
+#include "gui/laf/VxFonts.h"
 #include "gui/base/DdItem.h"
 #include "gui/base/SnapButtonBase.h"
 #include "gui/base/VxWidgetHosts.h"
@@ -30,6 +31,23 @@ TEST (ConfirmWindow, LayoutAndResults)
         vxtest::runMessages (50);
         EXPECT_EQ (result, which);
     }
+}
+
+TEST (ConfirmWindow, TheQuestionIsSetAtPointHeightSixteen)
+{
+    vxtest::ignoreHarmlessXErrors();
+    ConfirmWindow window;
+    window.setDispText ("H");
+    window.setBounds (0, 0, 292, 100);
+    // Set at a height of 16 rather than 16 points, the question comes out smaller by the
+    // face's height-to-points factor.
+    juce::GlyphArrangement atHeight;
+    atHeight.addLineOfText (juce::Font (VxFonts::forName ("Medium")).withHeight (16.0f), "H", 0.0f, 0.0f);
+    const auto drawn = window.textPath.getPath().getBounds().getHeight();
+    EXPECT_NEAR (drawn, 11.98f, 0.3f);
+    juce::Path plain;
+    atHeight.createPath (plain);
+    EXPECT_GT (drawn, 1.1f * plain.getBounds().getHeight());
 }
 
 TEST (DdItem, SplitsIntoIconAndLabel)

@@ -1,7 +1,6 @@
 #include "gui/base/IndexSelectors.h"
 #include "gui/base/OptionSelectors.h"
 #include "gui/base/VxWidgetHosts.h"
-#include "gui/shell/PluginMainPanel.h"
 #include "params/VxStateTreeSchema.h"
 
 #include "support/EditorFixture.h"
@@ -183,9 +182,22 @@ TEST_F (SlotSelector, FollowsTheSlotParameterBothWaysAndClampsIt)
         EXPECT_EQ (slots.unitButtons[(size_t) j].getBounds(), Rect (10 + 100 * j, 1, 80, 28));
 }
 
+namespace
+{
+/** Stand-in for the main panel: the tree it was bound to, and the selections it heard. */
+struct SlotHost : juce::Component, VxSlotSelectHost
+{
+    void setValueTree (const juce::ValueTree& tree) { stateTree = tree; }
+    juce::ValueTree getMasterTree() const override { return stateTree; }
+    void slicerSelButtonChanged() override { ++selections; }
+    juce::ValueTree stateTree;
+    int selections = 0;
+};
+} // namespace
+
 TEST (SlicerUnitSelButton, LabelsTheSlotsThatHoldSamples)
 {
-    PluginMainPanel panel;
+    SlotHost panel;
     auto root = juce::ValueTree (vx::stateTree::masterTreeType);
     juce::ValueTree slicer (vx::stateTree::slicerTreeType);
     for (int n = 1; n <= 8; ++n)
@@ -203,5 +215,8 @@ TEST (SlicerUnitSelButton, LabelsTheSlotsThatHoldSamples)
     EXPECT_EQ (slots.unitButtons[0].getButtonText(), "1");
     EXPECT_EQ (slots.unitButtons[1].getButtonText(), "0");
     EXPECT_EQ (slots.unitButtons[2].getButtonText(), "1");
+    slots.unitButtons[2].triggerClick();
+    vxtest::runMessages (30);
+    EXPECT_EQ (panel.selections, 1) << "a chosen slot reaches the main panel";
     panel.removeChildComponent (&slots);
 }

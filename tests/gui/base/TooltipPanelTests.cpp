@@ -75,3 +75,21 @@ TEST (TooltipComponent, PollsOnlyWhileVisible)
     line.setVisible (true);
     EXPECT_TRUE (line.isTimerRunning());
 }
+
+TEST (TooltipPanel, IconAndLineDrawInTheirOwnLooks)
+{
+    TooltipPanel panel;
+    panel.setBounds (0, 0, 1024, 20);
+    panel.tooltipLine.setText ("MMMMMMMMMMMM", juce::dontSendNotification);
+    const auto maxAlpha = [] (juce::Component& c)
+    {
+        const auto image = c.createComponentSnapshot (c.getLocalBounds());
+        int a = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                a = juce::jmax (a, (int) image.getPixelAt (x, y).getAlpha());
+        return a;
+    };
+    EXPECT_NEAR (maxAlpha (panel.tooltipLine), 0.7 * 255, 3) << "the text at alpha 0.7";
+    EXPECT_NEAR (maxAlpha (panel.infoIcon), 0.9 * 255, 3) << "the info icon at alpha 0.9";
+}

@@ -183,7 +183,7 @@ class ChainerInEditor : public vxtest::EditorFixture
 
 TEST_F (ChainerInEditor, OpenPopupKeepsEditingAfterAStateLoad)
 {
-    auto& strip = editor->mainPanel->centrePanel.patternPanel;
+    auto& strip = editor->mainPanel->centrePanel.stepModePanel.patternPanel;
     juce::Component::SafePointer<ChainerStepUnit> cell (strip.chainerPanel.cells[4]);
     auto popup = cell->makePopup();
 
@@ -213,7 +213,7 @@ TEST_F (ChainerInEditor, OpenPopupKeepsEditingAfterAStateLoad)
 
 TEST_F (ChainerInEditor, ClickOnAnEnabledCellOpensItsPopupOnTheEditor)
 {
-    auto& strip = editor->mainPanel->centrePanel.patternPanel;
+    auto& strip = editor->mainPanel->centrePanel.stepModePanel.patternPanel;
     processor->paramState.getParameter ("W_p")->setValueNotifyingHost (1.0f);
     vxtest::runMessages (50);
     juce::Component::SafePointer<ChainerStepUnit> cell (strip.chainerPanel.cells[2]);

@@ -133,7 +133,7 @@ class MasterPopups : public vxtest::EditorFixture
 
 TEST_F (MasterPopups, AnOpenSendEditorFollowsALoadedStateAndTheOwnerDismissesItsBox)
 {
-    auto& master = editor->mainPanel->centrePanel.masterPanel;
+    auto& master = editor->mainPanel->centrePanel.stepModePanel.masterPanel;
     master.selector.toggles[1].setToggleState (true, juce::dontSendNotification);
     master.openPopupPanel (1);
     // No message loop from here to the checks: the box is not asked to survive a focus change.
@@ -161,7 +161,7 @@ TEST_F (MasterPopups, AnOpenSendEditorFollowsALoadedStateAndTheOwnerDismissesIts
 
 TEST_F (MasterPopups, ClosingTheBoxSwitchesItsButtonOffAndAnotherPopUpReplacesTheOpenOne)
 {
-    auto& master = editor->mainPanel->centrePanel.masterPanel;
+    auto& master = editor->mainPanel->centrePanel.stepModePanel.masterPanel;
     for (int index : { 0, 2 })
     {
         master.selector.toggles[(size_t) index].setToggleState (true, juce::dontSendNotification);

@@ -271,7 +271,7 @@ class MixerInEditor : public vxtest::EditorFixture
 
 TEST_F (MixerInEditor, StripFollowsTheTreeOfALoadedState)
 {
-    auto& master = editor->mainPanel->centrePanel.masterPanel;
+    auto& master = editor->mainPanel->centrePanel.stepModePanel.masterPanel;
     ASSERT_NE (master.mixer, nullptr);
     // What the processor asks of the editor once it has started.
     editor->handleCommandMessage (Tromblet2AudioProcessorEditor::cmdAttachPanels);

@@ -214,7 +214,7 @@ class PatternStripInEditor : public vxtest::EditorFixture
 
 TEST_F (PatternStripInEditor, RightClickOpensTheSlotMenuWithoutSelecting)
 {
-    auto& strip = editor->mainPanel->centrePanel.patternPanel;
+    auto& strip = editor->mainPanel->centrePanel.stepModePanel.patternPanel;
     juce::Component::SafePointer<SnapButtonBase> button (&strip.patternSelector.snapButtons[5]);
     ASSERT_FALSE (button->getToggleState());
     button->mouseDown (vxtest::mouseEventAt (*button, { 3.0f, 3.0f }, vxtest::rightButton));
@@ -229,7 +229,7 @@ TEST_F (PatternStripInEditor, RightClickOpensTheSlotMenuWithoutSelecting)
 
 TEST_F (PatternStripInEditor, StepPagePicture)
 {
-    auto& page = editor->mainPanel->centrePanel;
+    auto& page = editor->mainPanel->centrePanel.stepModePanel;
     auto& state = processor->paramState;
     const auto set = [&state] (const char* id, float plain)
     {

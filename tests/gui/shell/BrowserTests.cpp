@@ -128,6 +128,16 @@ class BrowserInEditor : public vxtest::EditorFixture
 {
 };
 
+TEST_F (BrowserInEditor, TheSlotMenuKnowsTheLoadedSlotsFromTheStart)
+{
+    // No state was reloaded: the browser is bound from the moment the editor opens.
+    auto slot2 = processor->masterTree.getChildWithName ("slicertree").getChildWithName ("unit2tree");
+    slot2.setProperty ("E_0_fname", "/samples/loop.wav", nullptr);
+    editor->browser.updateSlicerSlotStates();
+    EXPECT_FALSE (editor->browser.slotFlags[0]);
+    EXPECT_TRUE (editor->browser.slotFlags[1]) << "\"Load into slot 2\" names the slot as loaded";
+}
+
 TEST_F (BrowserInEditor, LoadIntoSlotWritesTheNameOnlyWhenTheLoadWorks)
 {
     vxtest::ScopedHome home;

@@ -5,6 +5,8 @@
 #include "support/MessagePump.h"
 #include "support/ScopedHome.h"
 
+#include "support/ModelKit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -152,7 +154,9 @@ TEST_F (EditorTest, RemembersItsSizeAndScaleAfterResizingAndOnClosing)
 
 TEST_F (EditorTest, MainPanelPlacesItsChildrenInItsOwnUnits)
 {
-    PluginMainPanel panel;
+    vxtest::BareModel bare;
+    juce::OwnedArray<MyAudioThumbnail> noThumbnails;
+    PluginMainPanel panel (nullptr, noThumbnails, bare.model);
     panel.setBounds (0, 0, 1050, 780);
     const struct
     {

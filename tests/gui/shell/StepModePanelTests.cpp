@@ -7,18 +7,28 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+/** A step-mode view on a bare model, without parameters or thumbnails. */
+struct BareSurface
+{
+    vxtest::BareModel bare;
+    juce::OwnedArray<MyAudioThumbnail> noThumbnails;
+    StepMode_MainPanel surface { nullptr, noThumbnails, bare.model };
+};
+} // namespace
+
 TEST (StepModeSurface, LayoutAtTheBaseSize)
 {
-    vxtest::BareModel model;
-    StepMode_MainPanel surface (&model.model);
-    ASSERT_NE (surface.sliceLane, nullptr);
+    BareSurface rig;
+    auto& surface = rig.surface;
     surface.setSize (1048, 613);
     const struct
     {
         juce::Component* c;
         juce::Rectangle<int> r;
     } cases[] = { { &surface.patternPanel, { 6, 6, 1036, 22 } }, { &surface.ledPanel, { 114, 36, 928, 24 } },
-                  { surface.sliceLane.get(), { 3, 60, 1042, 50 } },  { &surface.onOffLane, { 6, 110, 1036, 30 } },
+                  { &surface.sliceLane, { 3, 60, 1042, 50 } },  { &surface.onOffLane, { 6, 110, 1036, 30 } },
                   { &surface.laneFrame, { 6, 146, 1036, 225 } }, { &surface.clockStrip, { 6, 375, 1036, 48 } },
                   { &surface.masterPanel, { 8, 429, 1032, 182 } } };
     for (const auto& c : cases)
@@ -40,7 +50,8 @@ TEST (StepModeSurface, LayoutAtTheBaseSize)
 
 TEST (StepModeSurface, TrackEditFlagsFollowTheOpenedUnit)
 {
-    StepMode_MainPanel surface (nullptr);
+    BareSurface rig;
+    auto& surface = rig.surface;
     juce::ValueTree root ("mastertree"), steps ("stepmodetree");
     root.appendChild (steps, nullptr);
     surface.trkEditButtonClicked (2, true); // no tree yet: nothing written
@@ -63,18 +74,23 @@ class StepModeInEditor : public vxtest::EditorFixture
 
 TEST_F (StepModeInEditor, LedsFollowThePlayingStepAndFade)
 {
-    auto& leds = editor->mainPanel->centrePanel.ledPanel;
+    auto& leds = editor->mainPanel->centrePanel.stepModePanel.ledPanel;
     const auto base = leds.leds[0]->baseColour;
+    const auto lit = base.brighter (0.35f);
     auto& steps = processor->masterData.stepModeData;
-    steps.unitPlayStep[0] = 3;
-    steps.samePatternPlaying = true;
+    steps.unitPlayStep[0].store (3);
     leds.timerCallback (0);
-    EXPECT_FALSE (steps.samePatternPlaying) << "the poll clears the flag";
+    EXPECT_EQ (leds.previousStep, -1) << "nothing while the flag is clear";
+    steps.samePatternPlaying.store (true);
+    leds.timerCallback (0);
+    EXPECT_TRUE (steps.samePatternPlaying.load()) << "only the audio thread writes the flag";
     EXPECT_EQ (leds.previousStep, 3);
-    EXPECT_EQ (leds.leds[3]->led.getFill().colour, base.brighter (0.35f));
+    EXPECT_EQ (leds.leds[3]->led.getFill().colour, lit);
+    leds.timerCallback (0); // the same step again: nothing moves
+    EXPECT_FALSE (leds.leds[3]->isTimerRunning()) << "the lit LED does not start fading";
+    EXPECT_EQ (leds.leds[3]->led.getFill().colour, lit);
 
-    steps.unitPlayStep[0] = 20;
-    steps.samePatternPlaying = true;
+    steps.unitPlayStep[0].store (20);
     leds.timerCallback (0);
     EXPECT_EQ (leds.leds[15]->led.getFill().colour, base.brighter (0.35f)) << "above 15 lights the last";
     EXPECT_TRUE (leds.leds[3]->isTimerRunning());
@@ -84,8 +100,11 @@ TEST_F (StepModeInEditor, LedsFollowThePlayingStepAndFade)
 
 TEST_F (StepModeInEditor, PopupsCloseTheirTogglesAndTwoClosesLeaveNoneOn)
 {
-    auto& master = editor->mainPanel->centrePanel.masterPanel;
+    auto& master = editor->mainPanel->centrePanel.stepModePanel.masterPanel;
     auto& toggles = master.selector.toggles;
+    const char* tips[] = { "Opens the Master FX", "Opens the Send FX1(Delay) Panel", "Opens the Send FX2(Reverb) Panel" };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (toggles[(size_t) i].getTooltip(), tips[i]);
     toggles[0].setToggleState (true, juce::dontSendNotification);
     master.selector.popButtonClicked (0);
     // Read before any message runs: a framework-launched box closes itself whenever this

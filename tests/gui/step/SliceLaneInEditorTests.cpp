@@ -21,10 +21,9 @@ protected:
         ASSERT_NE (editor, nullptr);
         editor->setSize (Tromblet2AudioProcessorEditor::baseWidth, Tromblet2AudioProcessorEditor::baseHeight);
         editor->mainPanel->setValueTree (processor->masterTree);
-        ASSERT_NE (editor->mainPanel->centrePanel.sliceLane, nullptr);
     }
 
-    StepMode_SliceLane& lane() { return *editor->mainPanel->centrePanel.sliceLane; }
+    StepMode_SliceLane& lane() { return editor->mainPanel->centrePanel.stepModePanel.sliceLane; }
     SliceLane_StepSamplePanel& cell (int s) { return *lane().unit.stepPanels[s]; }
     juce::ValueTree steps() { return processor->masterTree.getChildWithName ("stepmodetree"); }
     StepUnitData& unitData() { return processor->masterData.stepModeData.samplerData.unit (0, processor->masterData.stepModeData.currentPattern()); }
@@ -163,7 +162,7 @@ TEST_F (SliceLaneInEditor, PictureOfTheStepPageWithASlicedLoop)
     vxtest::runMessages (100);
 
     // The step page as the editor paints it, on its own background.
-    auto& page = editor->mainPanel->centrePanel;
+    auto& page = editor->mainPanel->centrePanel.stepModePanel;
     const auto pageArea = editor->getLocalArea (&page, page.getLocalBounds());
     const auto image = editor->createComponentSnapshot (pageArea, true, 1.0f);
     EXPECT_TRUE (vxtest::savePng (image, "step-page-slices.png"));
