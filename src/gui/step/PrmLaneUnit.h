@@ -13,6 +13,7 @@
 #include "gui/laf/VxLafPool.h"
 #include "gui/step/LaneTexts.h"
 #include "gui/step/PrmStepRows.h"
+#include "gui/step/StepHosts.h"
 
 class MasterData;
 
@@ -48,7 +49,7 @@ juce::String head (int unit, int lane);
     Step Control is on, randomise and reset, and the playhead. The lane also holds its Step
     Control toggle and base knobs, unplaced, as bound mirrors of the state they share with the
     lane list and the quick panel. */
-class PrmLaneUnit : public VxGuiBase, public juce::MultiTimer, public juce::Button::Listener
+class PrmLaneUnit : public VxGuiBase, public juce::MultiTimer, public juce::Button::Listener, public StepLaneEditorPage
 {
 public:
     enum Timers { playheadTimer = 0, showingTimer = 1 };
@@ -59,13 +60,13 @@ public:
     PrmLaneUnit (int unit, int lane, MasterData& data);
     ~PrmLaneUnit() override;
 
-    void setValueTree (juce::ValueTree tree);
+    void setValueTree (juce::ValueTree tree) override;
     /** 0 randomise, 1 reset; 4 and 5 randomise and reset the bars of the lanes with a row. */
-    void rndRstNudge (int code);
+    void rndRstNudge (int code) override;
     void stepButtonClicked();
     void reverseButtonClicked();
     void snapChanged();
-    void setConnectState (const VxStepCells::ConnectState& connected);
+    void setConnectState (const VxStepCells::ConnectState& connected) override;
 
     void handleCommandMessage (int commandId) override;
     void timerCallback (int timerID) override;

@@ -18,6 +18,7 @@
 #include "gui/step/LaneTexts.h"
 #include "gui/step/LofiDispPanel2.h"
 #include "gui/step/LofiTypeButton2.h"
+#include "gui/step/StepHosts.h"
 #include "gui/step/TiltEqDispPanel2.h"
 #include "gui/step/TrackFxHosts.h"
 
@@ -27,7 +28,8 @@ class MasterData;
     the filter and envelope displays ("MAIN"), and the unit's track effects - tilt EQ,
     compressor, lo-fi and drive with their displays and effect order ("TRK FX"). Every control
     writes a property of "stepmodetree". */
-class QuickPanel : public VxGuiBase, public juce::MultiTimer, public juce::Button::Listener, public VxTiltDragHost
+class QuickPanel : public VxGuiBase, public juce::MultiTimer, public juce::Button::Listener, public VxTiltDragHost,
+                   public StepQuickPage
 {
 public:
     static constexpr int numKnobs = 33, numLanes = 11, numEffects = 4, numSections = 8;
@@ -61,7 +63,7 @@ public:
     QuickPanel (int unit, MasterData& data);
     ~QuickPanel() override;
 
-    void setValueTree (juce::ValueTree tree);
+    void setValueTree (juce::ValueTree tree) override;
     /** Applies one lane's Step Control state to the knobs it replaces; a click that switches
         it on (fromSync false) also shows that lane's editor. */
     void stepButtonClicked (int lane, bool fromSync);
