@@ -1,9 +1,11 @@
-// Draws unit A's level lane with the mouse: Step Control on, steps 0 to 7 dragged at unity
-// (two thirds up the bars) and steps 8 to 15 dragged to the floor (silent).
-// The lane editor stands on the editor's own state, inside the editor window.
+// Draws unit A's level lane with the mouse in the editor's lane frame: the lane list's Step
+// Control button of "Level" switches it on and shows its page, then steps 0 to 7 are dragged at
+// unity (two thirds up the bars) and steps 8 to 15 to the floor (silent).
 #include "EditorOps.h"
 
 #include "gui/step/PrmLaneUnit.h"
+
+#include <iostream>
 
 namespace
 {
@@ -27,25 +29,30 @@ void dragAcross (Mslider& bars, int first, int last, float y)
 }
 } // namespace
 
-static vxeditops::Registration drawLevelLane ("draw-level-lane", [] (Tromblet2AudioProcessor& processor,
+static vxeditops::Registration drawLevelLane ("draw-level-lane", [] (Tromblet2AudioProcessor&,
                                                                      Tromblet2AudioProcessorEditor& editor, const juce::StringArray&) {
-    PrmLaneUnit lane (0, LaneTable::level, processor.masterData);
-    editor.addAndMakeVisible (lane);
-    lane.setBounds (0, 0, 928, 225);
-    lane.setValueTree (processor.masterTree);
-    vxeditops::runMessages (50);
+    auto& frame = editor.mainPanel->centrePanel.stepModePanel.laneFrame;
+    // What the processor's "attach the panels" command does for an editor a host opened: the
+    // panels bind to the restored state.
+    if (! frame.stateTree.getChildWithName ("stepmodetree").isValid())
+        editor.handleCommandMessage (Tromblet2AudioProcessorEditor::cmdAttachPanels);
 
-    if (! lane.stepButton.getToggleState())
-        lane.stepButton.triggerClick();
-    vxeditops::runMessages (100);
-    if (! lane.isStepControlOn() || ! lane.mslider.isVisible())
+    // Row 1 of the lane list is "Level", whose page is tab 1.
+    constexpr int levelRow = 1;
+    frame.laneList.rows[levelRow]->stepButton.triggerClick();
+    vxeditops::runMessages (200);
+    auto* lane = dynamic_cast<PrmLaneUnit*> (frame.getPage (levelRow));
+    if (lane == nullptr || ! lane->isStepControlOn() || ! lane->mslider.isVisible())
+    {
+        std::cerr << "level lane page " << (lane != nullptr) << ", Step Control " << (lane != nullptr && lane->isStepControlOn())
+                  << ", bars shown " << (lane != nullptr && lane->mslider.isVisible()) << "\n";
         return false;
+    }
 
-    auto& bars = lane.mslider;
+    auto& bars = lane->mslider;
     const float h = (float) bars.getHeight();
     dragAcross (bars, 0, 7, h * (1.0f - 0.6667f));
     dragAcross (bars, 8, 15, h + 10.0f);
     vxeditops::runMessages (100);
-    editor.removeChildComponent (&lane);
     return true;
 });
