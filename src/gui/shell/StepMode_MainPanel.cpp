@@ -191,6 +191,15 @@ void StepMode_MainPanel::trkEditButtonClicked (int index, bool writeTree)
         steps.setProperty (trackEditFlags[k], k == index ? 1 : 0, nullptr);
 }
 
+StepPanStrip* StepMode_MainPanel::mixerStripForUnit (int unit)
+{
+    auto* mixer = masterPanel.mixer.get();
+    if (mixer == nullptr || unit < 0 || unit >= mixer->strips.size())
+        return nullptr;
+    panStripLink.strip = mixer->strips[unit];
+    return &panStripLink;
+}
+
 void StepMode_MainPanel::resized()
 {
     auto area = getLocalBounds();

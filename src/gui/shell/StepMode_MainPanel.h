@@ -5,6 +5,7 @@
 #include "gui/master/GridPatternPanel.h"
 #include "gui/shell/MasterPanel2.h"
 #include "gui/shell/VxPanelPlaceholder.h"
+#include "gui/step/LaneHosts.h"
 #include "gui/step/StepMode_CtrlPanel.h"
 #include "gui/step/StepMode_OnOffEtcLane.h"
 #include "gui/step/StepMode_SliceLane.h"
@@ -55,7 +56,7 @@ private:
 
 /** The step-mode surface of unit A: pattern panel, step LEDs, slice lane, lock lane, lane
     frame, clock strip and master panel. */
-class StepMode_MainPanel : public VxGuiBase, public SliceLaneMainHost, public VxTrackEditHost
+class StepMode_MainPanel : public VxGuiBase, public SliceLaneMainHost, public VxTrackEditHost, public StepMixerHost
 {
 public:
     StepMode_MainPanel (juce::AudioProcessorValueTreeState* parameters, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
@@ -70,6 +71,8 @@ public:
     void trigStepNudgeForStepMenus (int unit, int direction) override;
     void trkEditButtonClicked (int index, bool writeTree) override;
     void stepConnectStateChanged (const std::array<bool, 15>&) {}
+    /** The pan lane's way to a unit's mixer strip; nullptr for a unit without one. */
+    StepPanStrip* mixerStripForUnit (int unit) override;
     void resized() override;
 
     juce::AudioProcessorValueTreeState* const parameters;
@@ -83,4 +86,11 @@ public:
     StepMode_LedPanel ledPanel;
     MasterPanel2 masterPanel;
     juce::ValueTree stateTree;
+
+private:
+    struct PanStripLink : StepPanStrip
+    {
+        void panStepCtrlStateChanged() override { strip->panStepCtrlStateChanged(); }
+        MixerUnitPanel* strip = nullptr;
+    } panStripLink;
 };

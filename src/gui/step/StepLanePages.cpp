@@ -1,18 +1,18 @@
 #include "gui/step/StepLanePages.h"
 
-#include "gui/shell/VxPanelPlaceholder.h"
-#include "gui/step/StepPrmLane_LaneAddPanel.h"
+#include "gui/step/PrmLaneUnit.h"
+#include "gui/step/QuickPanel.h"
 
 namespace StepLanePages
 {
-std::unique_ptr<juce::Component> makeQuickPanel (int, MasterData&)
+std::unique_ptr<juce::Component> makeQuickPanel (int unit, MasterData& model)
 {
-    return std::make_unique<VxPanelPlaceholder> ("quick panel");
+    return std::make_unique<QuickPanel> (unit, model);
 }
 
-std::unique_ptr<juce::Component> makeLaneEditor (int, int lane, MasterData&)
+std::unique_ptr<juce::Component> makeLaneEditor (int unit, int lane, MasterData& model)
 {
-    return std::make_unique<VxPanelPlaceholder> (juce::String ("lane editor ") + StepLaneTable::rows[lane + 1].caption);
+    return std::make_unique<PrmLaneUnit> (unit, lane, model);
 }
 
 std::unique_ptr<juce::Component> makeTrackFxPage (int, MasterData&)

@@ -14,8 +14,8 @@ public:
 };
 
 /** The pages of the lane frame, one place to build them: page 0 the unit's quick panel,
-    pages 1 to 11 the editors of lanes 0 to 10. Until those panels exist their places are
-    held; a page that implements StepQuickPage or StepLaneEditorPage is bound and called. */
+    pages 1 to 11 the editors of lanes 0 to 10. A page that implements StepQuickPage or
+    StepLaneEditorPage is bound and called. */
 namespace StepLanePages
 {
 std::unique_ptr<juce::Component> makeQuickPanel (int unit, MasterData& model);

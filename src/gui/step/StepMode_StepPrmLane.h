@@ -2,6 +2,7 @@
 
 #include "gui/base/IndexSelectors.h"
 #include "gui/base/VxGuiBase.h"
+#include "gui/step/LaneHosts.h"
 #include "gui/step/StepHosts.h"
 #include "gui/step/StepLanePages.h"
 #include "gui/step/StepPrmLane_LaneAddPanel.h"
@@ -11,7 +12,7 @@ class MasterData;
 /** The lane frame of one unit: the lane list at the left and, at the right, the page of the
     selected lane (page 0 the quick panel, pages 1 to 11 the lane editors). It also relays the
     step-mode view's command messages to its pages. */
-class StepMode_StepPrmLane : public VxGuiBase, public StepLaneFrameHost
+class StepMode_StepPrmLane : public VxGuiBase, public StepLaneFrameHost, public StepLanePageHost
 {
 public:
     static constexpr int stepAreaWidth = 928, trackFxTab = 12, firstSelectMs = 300;
@@ -33,7 +34,7 @@ public:
 
     void setValueTree (juce::ValueTree tree);
     void handleCommandMessage (int commandId) override;
-    void setTabButtonIndex (int lane);
+    void setTabButtonIndex (int lane) override;
     void tabButtonClicked (int lane, bool select) override;
     void stepControlChanged() override { postCommandMessage (cmdStepControl); }
     void laneMenuAction (int lane, int code) override { rndRstNudge (lane + 1, code); }

@@ -1,3 +1,5 @@
+#include "gui/step/PrmLaneUnit.h"
+#include "gui/step/QuickPanel.h"
 #include "gui/step/StepMode_StepPrmLane.h"
 #include "gui/step/StepRig.h"
 #include "support/MessagePump.h"
@@ -106,8 +108,14 @@ TEST (LaneFrame, EachLaneHasItsPage)
 
     FrameRig rig;
     EXPECT_EQ (rig.frame.pages.getNumTabs(), 12) << "quick panel and eleven lane editors";
-    EXPECT_EQ (rig.frame.getPage (0)->getName(), "quick panel");
-    EXPECT_EQ (rig.frame.getPage (11)->getName(), "lane editor Send Reverb");
+    EXPECT_NE (dynamic_cast<QuickPanel*> (rig.frame.getPage (0)), nullptr);
+    for (int tab = 1; tab <= 11; ++tab)
+    {
+        auto* editor = dynamic_cast<PrmLaneUnit*> (rig.frame.getPage (tab));
+        ASSERT_NE (editor, nullptr) << "tab " << tab;
+        EXPECT_EQ (editor->lane, tab - 1);
+    }
+    EXPECT_EQ (dynamic_cast<PrmLaneUnit*> (rig.frame.getPage (11))->title, "Send Reverb");
     EXPECT_EQ (rig.frame.pages.getTabBackgroundColour (5), juce::Colour (0));
 
     // A lane without a page shows "Main" rather than nothing.
