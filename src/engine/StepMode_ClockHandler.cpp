@@ -111,7 +111,7 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
     if (! active || n <= 0)
     {
         sd.unitPlayStep.fill (-1);
-        sd.stepFxData.laneStep = -1;
+        sd.stepFxData.laneStep.store (-1, std::memory_order_relaxed);
         return;
     }
 
@@ -189,7 +189,7 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
             const bool on = sd.stepFxData.slots[k][(size_t) p].stepOn[(size_t) s];
             sd.stepFxData.slotGates[k] = { on ? juce::jmax (i - 16, 0) : i, on };
         }
-        sd.stepFxData.laneStep = s;
+        sd.stepFxData.laneStep.store (s, std::memory_order_relaxed);
     }
 
     sd.playingPattern = p;

@@ -224,7 +224,9 @@ struct StepModeFxData
     std::array<StepFxGate, vxmodel::numFxSlots> slotGates {};
     std::array<int32_t, vxmodel::numFxSlots> fxTypes { 6, 7, 4, 8 };
     std::array<std::atomic<bool>, vxmodel::numFxSlots> fxTypeChanged {};
-    int32_t laneStep = -1;
+    /** Step the step-effect lane is on, -1 none: written by the step clock, polled by the
+        lane's LEDs. */
+    std::atomic<int32_t> laneStep { -1 };
 };
 
 /** All step-mode data: clock, pattern and chainer settings, units, step effects, send and
