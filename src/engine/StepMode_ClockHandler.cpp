@@ -127,10 +127,10 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
         chainer.incPulseCounter();
     }
     ChainTransport transport { md.hostPpq, md.hostLoopOn, md.hostLoopEnd, md.clockCycleScale };
-    ChainPublished published { sd.chainerStep.load (std::memory_order_relaxed), sd.samePatternPlaying, false };
+    ChainPublished published { sd.chainerStep.load (std::memory_order_relaxed), sd.samePatternPlaying.load (std::memory_order_relaxed), false };
     chainer.process (p, flag, readChainSettings (sd), transport, published);
     sd.chainerStep.store (published.entryIdx, std::memory_order_relaxed);
-    sd.samePatternPlaying = published.ptrnIsCur;
+    sd.samePatternPlaying.store (published.ptrnIsCur, std::memory_order_relaxed);
     if (published.entryChanged)
         sd.chainerStepChanged.store (true);
 

@@ -247,7 +247,7 @@ public:
 
     /** Written by the chainer: true when the chainer is off or plays the pattern that was
         already playing (chainPtrnIsCur). */
-    bool samePatternPlaying = false;
+    std::atomic<bool> samePatternPlaying { false };
     /** Set by the chainer on a new chain entry; the chainer display polls and clears it. */
     std::atomic<bool> chainerStepChanged { false };
     /** Step each unit plays, -1 none (written by the step clock). */

@@ -112,7 +112,9 @@ void expectShowsType (UnitKit& k, const TypeCase& c, bool defaultsStored)
     EXPECT_EQ (k.unit.mixLabel.isEnabled(), c.mix >= 0.0f);
     EXPECT_EQ (k.unit.mixLabel.getText(), c.mix >= 0.0f ? "Mix" : "-");
     if (defaultsStored)
+    {
         EXPECT_NEAR (k.stored (FxUnit::mixId (slot)), juce::jmax (0.0f, c.mix), 1e-6);
+    }
 }
 
 struct Placement
@@ -239,7 +241,7 @@ TEST (FxUnitTypes, BindingAStoredStateKeepsItsValuesAfterTheSelectorReports)
 
 TEST (FxUnitTypes, StoredTypesOutsideTheOfferedOnesShowNothingAndStoreNothing)
 {
-    for (const juce::var stored : { juce::var (0), juce::var (-3), juce::var (15), juce::var (17), juce::var (99), juce::var ("abc") })
+    for (const juce::var& stored : { juce::var (0), juce::var (-3), juce::var (15), juce::var (17), juce::var (99), juce::var ("abc") })
     {
         SCOPED_TRACE (stored.toString());
         auto root = freshRoot();
