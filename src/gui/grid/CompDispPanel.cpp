@@ -104,18 +104,8 @@ bool CompDispPanel::meterTick()
 
 void CompDispPanel::watchShowing()
 {
-    if (isShowing() && isEnabled())
-    {
-        if (! isTimerRunning (meterTimer))
-            startTimer (meterTimer, meterMs);
-        if (! isTimerRunning (redrawTimer))
-            startTimer (redrawTimer, meterMs);
-        dotPath.setVisible (true);
+    if (fxdisp::runMeterWhileShowing (*this, *this, meterTimer, redrawTimer, meterMs, dotPath))
         return;
-    }
-    stopTimer (meterTimer);
-    stopTimer (redrawTimer);
-    dotPath.setVisible (false);
     // Hidden: no level and no reduction, so the bar starts empty when it shows again.
     shownLevel = 0.0f;
     shownReduction = 0.0f;

@@ -99,23 +99,11 @@ bool CompDispPanel2::meterTick()
 
 void CompDispPanel2::watchShowing()
 {
-    if (isShowing() && isEnabled())
-    {
-        if (! isTimerRunning (meterTimer))
-            startTimer (meterTimer, meterMs);
-        if (! isTimerRunning (redrawTimer))
-            startTimer (redrawTimer, meterMs);
-        dotPath.setVisible (true);
-    }
-    else
-    {
-        stopTimer (meterTimer);
-        stopTimer (redrawTimer);
-        dotPath.setVisible (false);
-        // Hidden: no level and no reduction, so the bar starts empty when it shows again.
-        level = 0.0f;
-        reduction = 0.0f;
-    }
+    if (fxdisp::runMeterWhileShowing (*this, *this, meterTimer, redrawTimer, meterMs, dotPath))
+        return;
+    // Hidden: no level and no reduction, so the bar starts empty when it shows again.
+    level = 0.0f;
+    reduction = 0.0f;
 }
 
 void CompDispPanel2::timerCallback (int timerID)

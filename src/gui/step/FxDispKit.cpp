@@ -87,6 +87,25 @@ juce::Point<float> compDotPosition (float level, float threshold, float slope)
     return { u, v };
 }
 
+bool runMeterWhileShowing (juce::Component& panel, juce::MultiTimer& timers, int meterTimer, int redrawTimer, int meterMs,
+                           juce::DrawablePath& dot)
+{
+    const bool on = panel.isShowing() && panel.isEnabled();
+    if (on)
+    {
+        for (int id : { meterTimer, redrawTimer })
+            if (! timers.isTimerRunning (id))
+                timers.startTimer (id, meterMs);
+    }
+    else
+    {
+        timers.stopTimer (meterTimer);
+        timers.stopTimer (redrawTimer);
+    }
+    dot.setVisible (on);
+    return on;
+}
+
 float followCompLevel (CompMeter& meter, std::vector<float>& buffer, float previous)
 {
     meter.takeLevels (buffer);

@@ -32,6 +32,10 @@ juce::Path compCurvePath (const CompLayout& layout, float threshold, float slope
 /** Where the level dot sits on the curve, in graph fractions; x <= 0 means below the graph. */
 juce::Point<float> compDotPosition (float level, float threshold, float slope);
 
+/** Runs the meter and redraw timers, and shows the dot, while `panel` is showing and enabled;
+    otherwise stops them and hides the dot. True while the meter runs. */
+bool runMeterWhileShowing (juce::Component& panel, juce::MultiTimer& timers, int meterTimer, int redrawTimer, int meterMs,
+                           juce::DrawablePath& dot);
 /** One meter tick of the level: drains `meter` into `buffer`, then jumps up to a new peak, falls
     slowly toward a lower one and decays when nothing came; a level this low reads as silence. */
 float followCompLevel (CompMeter& meter, std::vector<float>& buffer, float previous);

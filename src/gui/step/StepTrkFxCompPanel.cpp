@@ -1,5 +1,6 @@
 #include "gui/step/StepTrkFxCompPanel.h"
 
+#include "gui/step/TrackFxMakeup.h"
 #include "gui/step/TrackFxSetup.h"
 
 namespace
@@ -41,13 +42,7 @@ StepTrkFxCompPanel::StepTrkFxCompPanel (int u, int effectIndex, MasterData& d)
         };
     }
 
-    const auto& t = *colorTheme;
-    TrackFxSetup::setupTextButton (makeupButton, "Makeup", true,
-                                   { 0.65f, 1.0f, t.selOnBgColor, t.selOffBgColor, t.selOnTextColor, t.selOffTextColor }, *this);
-    makeupButton.onBaseColor = t.selOnBgColor;
-    makeupButton.offBaseColor = t.selOffBgColor;
-    makeupButton.onAmount = 0.2f;
-    makeupButton.offAmount = 0.09f;
+    TrackFxSetup::setupMakeupButton (makeupButton, *colorTheme, 0.65f, *this);
     makeupButton.setLookAndFeel (dirButtonLaf);
     makeupButton.setTooltip ("With on, the level of the output signal will be adjusted automatically");
 
