@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-/** Pieces shared by the grid's modulator displays (LFO, 2D LFO, sample and hold): the same
+/** Helpers shared by the grid's modulator displays (LFO, 2D LFO, sample and hold): the same
     rounded background, plot margins and show-while-visible polling. */
 namespace moddisp
 {

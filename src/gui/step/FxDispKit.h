@@ -6,7 +6,7 @@
 
 #include <vector>
 
-/** Drawing and meter pieces shared by the effect displays of step units and grid tracks. Where
+/** Drawing and meter helpers shared by the effect displays of step units and grid tracks. Where
     the two families differ in a number that shows (colours, dot sizes, wave quantising), the
     difference stays in the panel; only what is the same to the last bit lives here. */
 namespace fxdisp
