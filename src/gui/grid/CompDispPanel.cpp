@@ -2,38 +2,23 @@
 
 #include "gui/grid/SamplerFxHosts.h"
 #include "gui/step/CompDispPanel2.h"
+#include "gui/step/FxDispKit.h"
 
 namespace
 {
 constexpr juce::uint32 gridColour = 0xff404040, curveColour = 0xffe0e0e0, barColour = 0xffa0a0a0,
                        guideColour = 0xffcccccc, dotColour = 0xffffffff;
-constexpr float levelDecay = 0.85f, fallBlend = 0.1f, levelFloor = 5.0e-5f;
-constexpr float reductionFloor = 1.0e-5f, dotFloor = 0.001f;
-// Level axis: -60 dB at the left edge of the curve area, +6 dB at the right.
-constexpr float dbBottom = -60.0f, dbSpan = 66.0f;
-
-void setFill (juce::DrawablePath& d, juce::Colour c)
-{
-    d.setFill (juce::FillType (c));
-    d.setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
-    d.setStrokeThickness (0.0f);
-    d.setInterceptsMouseClicks (false, false);
-}
-
-float finiteOrZero (double v) noexcept
-{
-    return std::isfinite (v) ? (float) v : 0.0f;
-}
+constexpr float reductionFloor = 1.0e-5f;
 } // namespace
 
 CompDispPanel::CompDispPanel (MasterData& d, int t) : track (SamplerFxIds::validTrack (t)), data (d)
 {
     meterValues.reserve (256);
-    setFill (gridPath, juce::Colour (gridColour));
-    setFill (curvePath, juce::Colour (curveColour));
-    setFill (barPath, juce::Colour (barColour));
-    setFill (guidePath, juce::Colour (guideColour));
-    setFill (dotPath, juce::Colour (dotColour));
+    fxdisp::setFill (gridPath, juce::Colour (gridColour));
+    fxdisp::setFill (curvePath, juce::Colour (curveColour));
+    fxdisp::setFill (barPath, juce::Colour (barColour));
+    fxdisp::setFill (guidePath, juce::Colour (guideColour));
+    fxdisp::setFill (dotPath, juce::Colour (dotColour));
     for (auto* p : { &gridPath, &curvePath, &barPath, &guidePath, &dotPath })
         addAndMakeVisible (*p);
     startTimer (meterTimer, startMeterMs);
@@ -51,51 +36,36 @@ CompDispPanel::~CompDispPanel()
 
 void CompDispPanel::resized()
 {
-    const auto b = getLocalBounds().toFloat();
-    const float x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
-    lineWidth = h < 66.66667f ? 1.0f : juce::jmin (0.015f * h, 4.0f);
-    const float e = 0.07f * h;
-    const float iw = juce::jmax (w - 2.0f * e, 0.0f), ih = juce::jmax (h - 2.0f * e, 0.0f);
-    dotW = dotH = 0.1f * iw;
-    cl = x + e;
-    ct = y + e;
-    cw = iw - 0.1f * iw;
-    ch = ih;
-    const float xr = x + w - 1.0f;
-    const float r = juce::jmax (xr - (cl + cw), 0.0f);
-    const float g = juce::jmax (0.25f * r, 2.0f);
-    meterX = juce::jmin (cl + cw, xr) + g;
-    meterW = juce::jmax (r - 2.0f * g, 0.0f);
-    meterY = ct;
-    meterH = ih;
+    layout = fxdisp::compLayout (getLocalBounds().toFloat());
+    lineWidth = layout.lineWidth;
+    cl = layout.graph.getX();
+    ct = layout.graph.getY();
+    cw = layout.graph.getWidth();
+    ch = layout.graph.getHeight();
+    // The dot scales with the width here; a step unit's scales with the height.
+    dotW = dotH = 0.1f * layout.inner.getWidth();
+    meterX = layout.meter.getX();
+    meterY = layout.meter.getY();
+    meterW = layout.meter.getWidth();
+    meterH = layout.meter.getHeight();
     barX = meterX;
-    barY = ct + 0.12f * ih;
+    barY = ct + 0.12f * meterH;
     barW = meterW;
-    barFullH = 0.88f * ih;
+    barFullH = 0.88f * meterH;
     createBgImg();
     startTimer (layoutTimer, 100);
 }
 
 void CompDispPanel::createBgImg()
 {
-    juce::Path p;
-    for (int k = 1; k <= 7; ++k)
-    {
-        const float vx = cl + (float) k * cw / 8.0f, hy = ct + (float) k * ch / 8.0f;
-        p.addLineSegment ({ vx, ct, vx, ct + ch }, 0.5f);
-        p.addLineSegment ({ cl, hy, cl + cw, hy }, 0.5f);
-    }
-    juce::Path frame, frameOutline;
-    frame.addRectangle (meterX, meterY, meterW, meterH);
-    juce::PathStrokeType (0.5f).createStrokedPath (frameOutline, frame);
-    p.addPath (frameOutline);
-    gridPath.setPath (p);
+    gridPath.setPath (fxdisp::compGridPath (layout));
 }
 
 void CompDispPanel::setThreshAndRatio (float t, float r)
 {
     threshold = t;
-    const float kx = cl + t * cw - lineWidth / 2.0f, ky = ct + (1.0f - t) * ch;
+    const auto knee = fxdisp::compKnee (layout, t);
+    const float kx = knee.x, ky = knee.y;
 
     // Guides are built here, on the message thread: a worker with a blocking wait gains nothing.
     juce::Path guides;
@@ -115,32 +85,15 @@ void CompDispPanel::setThreshAndRatio (float t, float r)
     }
 
     slope = 1.0f / juce::jmax (CompDispPanel2::ratioFor (r), 1.0f);
-    juce::Path curve;
-    curve.addLineSegment ({ cl, ct + ch, kx, ky }, lineWidth);
-    curve.addLineSegment ({ kx, ky, cl + cw - lineWidth / 2.0f, ct + juce::jmax ((1.0f - t) * (1.0f - slope), 0.0f) * ch }, lineWidth);
-    curvePath.setPath (curve);
+    curvePath.setPath (fxdisp::compCurvePath (layout, t, slope));
     guidePath.setPath (guides);
 }
 
 bool CompDispPanel::meterTick()
 {
     auto& meter = data.gridSamplers[(size_t) track].fx.compMeter;
-    meter.takeLevels (meterValues);
-
-    float level;
-    if (meterValues.empty())
-        level = shownLevel * levelDecay;
-    else
-    {
-        float M = 0.0f;
-        for (auto v : meterValues)
-            M = juce::jmax (M, finiteOrZero (v));
-        level = shownLevel > M ? fallBlend * M + (1.0f - fallBlend) * shownLevel : M;
-    }
-    if (level < levelFloor)
-        level = 0.0f;
-
-    const float reduction = (finiteOrZero (meter.gainReduction.load (std::memory_order_relaxed)) + shownReduction) / 2.0f;
+    const float level = fxdisp::followCompLevel (meter, meterValues, shownLevel);
+    const float reduction = fxdisp::followCompReduction (meter, shownReduction);
     if (level == shownLevel && reduction == shownReduction)
         return false;
     redrawPending = true;
@@ -151,18 +104,8 @@ bool CompDispPanel::meterTick()
 
 void CompDispPanel::watchShowing()
 {
-    if (isShowing() && isEnabled())
-    {
-        if (! isTimerRunning (meterTimer))
-            startTimer (meterTimer, meterMs);
-        if (! isTimerRunning (redrawTimer))
-            startTimer (redrawTimer, meterMs);
-        dotPath.setVisible (true);
+    if (fxdisp::runMeterWhileShowing (*this, *this, meterTimer, redrawTimer, meterMs, dotPath))
         return;
-    }
-    stopTimer (meterTimer);
-    stopTimer (redrawTimer);
-    dotPath.setVisible (false);
     // Hidden: no level and no reduction, so the bar starts empty when it shows again.
     shownLevel = 0.0f;
     shownReduction = 0.0f;
@@ -172,12 +115,10 @@ void CompDispPanel::createDispImg()
 {
     if (! isEnabled())
         return;
-    const float L = juce::jmax (shownLevel, dotFloor);
-    const float u = (20.0f * std::log10 (L) - dbBottom) / dbSpan;
-    const float v = u <= threshold ? 1.0f - u : (threshold - u) * slope + (1.0f - threshold);
+    const auto at = fxdisp::compDotPosition (shownLevel, threshold, slope);
     juce::Path dot;
-    if (u > 0.0f)
-        dot.addEllipse (cl + u * cw - dotW / 2.0f, ct + v * ch - dotH / 2.0f, dotW, dotH);
+    if (at.x > 0.0f)
+        dot.addEllipse (cl + at.x * cw - dotW / 2.0f, ct + at.y * ch - dotH / 2.0f, dotW, dotH);
     if (dot != dotPath.getPath())
         dotPath.setPath (dot);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/step/FxDispKit.h"
 #include "model/MasterData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -46,6 +47,7 @@ public:
 
 private:
     int track;
+    fxdisp::CompLayout layout;
     bool redrawPending = false;
     float cl = 0, ct = 0, cw = 0, ch = 0, dotW = 0, dotH = 0;
     float meterX = 0, meterY = 0, meterW = 0, meterH = 0;

@@ -1,12 +1,13 @@
 #include "gui/grid/LfoWaveDispPanel.h"
 
+#include "gui/grid/ModDispKit.h"
 #include "model/MasterData.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float cornerSize = 4.0f, strokeWidth = 1.5f;
+constexpr float strokeWidth = 1.5f;
 constexpr float xStep = 0.007874f;
 // tanh(1.5 x) scaled so that x = 1 stays 1.
 constexpr double satGain = 1.104791392982512;
@@ -18,13 +19,8 @@ constexpr float dotFraction = 0.065f, dotMaxStroke = 20.0f;
 LfoWaveDispPanel::LfoWaveDispPanel (LfoDrawStateSource& o, MasterData& d, int t, int u)
     : track (juce::jlimit (0, 15, t)), unit (juce::jlimit (0, 1, u)), data (d), owner (o)
 {
-    for (auto* p : { &bgPath, &centerLinePath, &shapePath, &dotPath })
-    {
-        addAndMakeVisible (*p);
-        p->setInterceptsMouseClicks (false, false);
-    }
+    moddisp::addPaths (*this, { &bgPath, &centerLinePath, &shapePath, &dotPath });
     centerLinePath.setVisible (false);
-    bgPath.toBack();
 
     const auto& theme = *colorTheme;
     bgPath.setFill (theme.modDispBgColor);
@@ -44,13 +40,10 @@ LfoWaveDispPanel::~LfoWaveDispPanel()
 
 void LfoWaveDispPanel::resized()
 {
-    const float W = juce::jmax ((float) getWidth() - 1.0f, 0.0f), H = juce::jmax ((float) getHeight() - 1.0f, 0.0f);
-    juce::Path bg;
-    bg.addRoundedRectangle (0.5f, 0.5f, W, H, cornerSize);
-    bgPath.setPath (bg);
+    const auto frame = moddisp::frameArea (*this);
+    bgPath.setPath (moddisp::backgroundPath (frame));
 
-    const float mv = juce::jmax (0.12f * H, 1.0f), mh = juce::jmax (0.02f * W, 1.0f);
-    area = { 0.5f + mh, 0.5f + mv, juce::jmax (W - 2.0f * mh, 0.0f), juce::jmax (H - 2.0f * mv, 0.0f) };
+    area = moddisp::plotArea (frame);
 
     if (area.getHeight() >= 1.0f / dotFraction)
     {
@@ -63,9 +56,7 @@ void LfoWaveDispPanel::resized()
         dotW = dotH = 2.0f;
     }
 
-    juce::Path centre;
-    centre.addRectangle (area.getX(), area.getY() + 0.5f * area.getHeight() - 0.25f, area.getWidth(), 0.5f);
-    centerLinePath.setPath (centre);
+    centerLinePath.setPath (moddisp::centreLine (area));
 
     updatePath();
 }
@@ -119,19 +110,11 @@ void LfoWaveDispPanel::updatePath()
 
 void LfoWaveDispPanel::handleDispTimer()
 {
-    active = isShowing() && isEnabled();
+    active = moddisp::pollWhileShowing (*this, *this, phasePollTimer, phasePollMs);
     shapePath.setVisible (active);
     dotPath.setVisible (active);
     if (active)
-    {
-        if (! isTimerRunning (phasePollTimer))
-            startTimer (phasePollTimer, phasePollMs);
         updatePath();
-    }
-    else if (isTimerRunning (phasePollTimer))
-    {
-        stopTimer (phasePollTimer);
-    }
 }
 
 void LfoWaveDispPanel::movePhaseDot()
@@ -162,18 +145,10 @@ void LfoWaveDispPanel::timerCallback (int timerID)
             movePhaseDot();
             break;
         case housekeepingTimer:
-            if (isShowing() && isEnabled())
+            if (moddisp::pollWhileShowing (*this, *this, phasePollTimer, phasePollMs))
             {
-                if (! shapePath.isVisible())
-                    shapePath.setVisible (true);
-                if (! dotPath.isVisible())
-                    dotPath.setVisible (true);
-                if (! isTimerRunning (phasePollTimer))
-                    startTimer (phasePollTimer, phasePollMs);
-            }
-            else if (isTimerRunning (phasePollTimer))
-            {
-                stopTimer (phasePollTimer);
+                shapePath.setVisible (true);
+                dotPath.setVisible (true);
             }
             break;
         case redrawTimer:

@@ -1,19 +1,12 @@
 #include "gui/grid/LofiDispPanel.h"
 
+#include "gui/step/FxDispKit.h"
 #include "gui/step/LofiDispPanel2.h"
 
 namespace
 {
 constexpr juce::uint32 gridColour = 0xff383838, waveColour = 0xffb0b0b0;
 constexpr int tableSize = 128;
-
-void setFill (juce::DrawablePath& d, juce::Colour c)
-{
-    d.setFill (juce::FillType (c));
-    d.setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
-    d.setStrokeThickness (0.0f);
-    d.setInterceptsMouseClicks (false, false);
-}
 } // namespace
 
 LofiDispPanel::LofiDispPanel()
@@ -22,8 +15,8 @@ LofiDispPanel::LofiDispPanel()
 {
     addAndMakeVisible (gridPath);
     addAndMakeVisible (wavePath);
-    setFill (gridPath, juce::Colour (gridColour));
-    setFill (wavePath, juce::Colour (waveColour));
+    fxdisp::setFill (gridPath, juce::Colour (gridColour));
+    fxdisp::setFill (wavePath, juce::Colour (waveColour));
 }
 
 LofiDispPanel::~LofiDispPanel()
@@ -96,9 +89,7 @@ void LofiDispPanel::createImg (SrBit rateAndLevels)
     if (! isEnabled())
         return;
     // Built inline: the path is small, and a worker with a blocking wait would gain nothing.
-    const auto b = getLocalBounds().toFloat();
-    const juce::Rectangle<float> area (b.getX() + 1.0f, b.getY() + 1.0f, juce::jmax (b.getWidth() - 2.0f, 0.0f),
-                                       juce::jmax (b.getHeight() - 2.0f, 0.0f));
+    const auto area = fxdisp::lofiWaveArea (getLocalBounds().toFloat());
     juce::Path outline;
     juce::PathStrokeType (lineWidth).createStrokedPath (outline, buildWave (area, rateAndLevels));
     wavePath.setPath (outline);
@@ -106,20 +97,12 @@ void LofiDispPanel::createImg (SrBit rateAndLevels)
 
 void LofiDispPanel::createBgImg()
 {
-    const auto b = getLocalBounds().toFloat();
-    const float x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
-    juce::Path p;
-    for (int k = 1; k <= 19; ++k)
-        p.addLineSegment ({ x + 0.05f * (float) k * w, y, x + 0.05f * (float) k * w, y + h }, 0.5f);
-    for (int k = 1; k <= 12; ++k)
-        p.addLineSegment ({ x, y + 0.077f * (float) k * h, x + w, y + 0.077f * (float) k * h }, 0.5f);
-    setFill (gridPath, juce::Colour (gridColour));
-    gridPath.setPath (p);
+    fxdisp::setFill (gridPath, juce::Colour (gridColour));
+    gridPath.setPath (fxdisp::lofiGridPath (getLocalBounds().toFloat()));
 }
 
 void LofiDispPanel::resized()
 {
-    const float h = (float) getHeight();
-    lineWidth = h >= 50.0f ? juce::jmin (0.02f * h, 4.0f) : 1.0f;
+    lineWidth = fxdisp::lofiLineWidth ((float) getHeight());
     createBgImg();
 }

@@ -1,12 +1,12 @@
 #include "gui/grid/SahWaveDispPanel.h"
 
+#include "gui/grid/ModDispKit.h"
 #include "model/MasterData.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float cornerSize = 4.0f;
 constexpr float restartPosition = 1.1f, resizePosition = 2.0f, wrapPosition = 0.99f;
 constexpr float minMarker = 0.00000001f;
 constexpr float thickFraction = 0.06f, thickMax = 2.0f, thickMinHeight = 16.666668f;
@@ -15,17 +15,12 @@ constexpr float thickFraction = 0.06f, thickMax = 2.0f, thickMinHeight = 16.6666
 SahWaveDispPanel::SahWaveDispPanel (juce::Component&, MasterData& d, int t, int u)
     : track (juce::jlimit (0, 15, t)), unit (juce::jlimit (0, 1, u)), data (d)
 {
-    for (auto* p : { &bgPath, &tracePath, &centerLinePath })
-    {
-        addAndMakeVisible (*p);
-        p->setInterceptsMouseClicks (false, false);
-    }
+    moddisp::addPaths (*this, { &bgPath, &tracePath, &centerLinePath });
     const auto& theme = *colorTheme;
     bgPath.setFill (theme.modDispBgColor);
     tracePath.setFill (theme.modSahColor);
     centerLinePath.setFill (theme.modDispLineColor);
     centerLinePath.setVisible (false);
-    bgPath.toBack();
     startTimer (housekeepingTimer, housekeepingMs);
 }
 
@@ -42,17 +37,11 @@ float SahWaveDispPanel::getTraceThickness() const noexcept
 
 void SahWaveDispPanel::resized()
 {
-    const float W = juce::jmax ((float) getWidth() - 1.0f, 0.0f), H = juce::jmax ((float) getHeight() - 1.0f, 0.0f);
-    juce::Path bg;
-    bg.addRoundedRectangle (0.5f, 0.5f, W, H, cornerSize);
-    bgPath.setPath (bg);
+    const auto frame = moddisp::frameArea (*this);
+    bgPath.setPath (moddisp::backgroundPath (frame));
 
-    const float mv = juce::jmax (0.12f * H, 1.0f), mh = juce::jmax (0.02f * W, 1.0f);
-    plot = { 0.5f + mh, 0.5f + mv, juce::jmax (W - 2.0f * mh, 0.0f), juce::jmax (H - 2.0f * mv, 0.0f) };
-
-    juce::Path centre;
-    centre.addRectangle (plot.getX(), plot.getY() - 0.25f + 0.5f * plot.getHeight(), plot.getWidth(), 0.5f);
-    centerLinePath.setPath (centre);
+    plot = moddisp::plotArea (frame);
+    centerLinePath.setPath (moddisp::centreLine (plot));
 
     restartPending = true;
     updatePath();

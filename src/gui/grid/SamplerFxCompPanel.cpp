@@ -1,6 +1,7 @@
 #include "gui/grid/SamplerFxCompPanel.h"
 
 #include "gui/grid/SamplerFxHosts.h"
+#include "gui/step/TrackFxMakeup.h"
 #include "gui/step/TrackFxSetup.h"
 
 namespace
@@ -49,13 +50,7 @@ SamplerFxCompPanel::SamplerFxCompPanel (int track, juce::AudioProcessorValueTree
         };
     }
 
-    const auto& t = *colorTheme;
-    TrackFxSetup::setupTextButton (makeupButton, "Makeup", true,
-                                   { 0.68f, 1.0f, t.selOnBgColor, t.selOffBgColor, t.selOnTextColor, t.selOffTextColor }, *this);
-    makeupButton.onBaseColor = t.selOnBgColor;
-    makeupButton.offBaseColor = t.selOffBgColor;
-    makeupButton.onAmount = 0.2f;
-    makeupButton.offAmount = 0.09f;
+    TrackFxSetup::setupMakeupButton (makeupButton, *colorTheme, 0.68f, *this);
     makeupButton.setLookAndFeel (buttonLaf);
     makeupAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, controlId (track, numKnobs),
                                                                                                makeupButton);

@@ -1,11 +1,10 @@
 #include "gui/grid/SamplerFxRmPanel.h"
 
 #include "gui/grid/SamplerFxHosts.h"
-#include "gui/step/TrackFxSetup.h"
+#include "gui/grid/SamplerFxKnobs.h"
 
 namespace
 {
-constexpr juce::uint32 captionColour = 0xffa0a0a0;
 constexpr float captionSize = 0.95f, knobFontSize = 0.71f, nameSize = 0.99f;
 using RectF = juce::Rectangle<float>;
 } // namespace
@@ -28,15 +27,9 @@ SamplerFxRmPanel::SamplerFxRmPanel (int t, juce::AudioProcessorValueTreeState& s
     const auto& th = *colorTheme;
     for (size_t i = 0; i < (size_t) numKnobs; ++i)
     {
-        TrackFxSetup::setupLabel (captions[i], knobSpecs[i].caption, juce::Colour (captionColour), captionSize, "Medium",
-                                  juce::Justification::centredLeft, *this);
-        captions[i].setLookAndFeel (baseLaf);
-        auto& k = knobs[i];
-        k = std::make_unique<VxModulatableKnob> (numSlots);
-        TrackFxSetup::setupModKnob (*k, knobSpecs[i].caption,
-                                    { th.knobTextColor, th.knobThumbColor, th.knobOutlineColor, th.modSlotOutlineColor, th.knobLabelColor },
-                                    knobFontSize, nameSize, *this);
-        k->setAttachments (state, {}, knobHead (track, (int) i), track);
+        SamplerFxKnobs::setupCaption (captions[i], knobSpecs[i].caption, captionSize, baseLaf, *this);
+        knobs[i] = SamplerFxKnobs::makeModKnob (knobSpecs[i].caption, numSlots, th, knobFontSize, nameSize, *this);
+        knobs[i]->setAttachments (state, {}, knobHead (track, (int) i), track);
     }
     for (size_t i = 0; i < (size_t) numKnobs; ++i)
         if (knobSpecs[i].bipolar)

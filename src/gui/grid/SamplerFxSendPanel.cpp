@@ -1,11 +1,10 @@
 #include "gui/grid/SamplerFxSendPanel.h"
 
 #include "gui/grid/SamplerFxHosts.h"
-#include "gui/step/TrackFxSetup.h"
+#include "gui/grid/SamplerFxKnobs.h"
 
 namespace
 {
-constexpr juce::uint32 captionColour = 0xffa0a0a0;
 constexpr float captionSize = 0.96f, knobFontSize = 0.71f, nameSize = 0.99f;
 using RectF = juce::Rectangle<float>;
 } // namespace
@@ -24,20 +23,12 @@ SamplerFxSendPanel::SamplerFxSendPanel (int t, juce::AudioProcessorValueTreeStat
     : track (SamplerFxIds::validTrack (t)), data (d)
 {
     for (size_t i = 0; i < (size_t) numKnobs; ++i)
-    {
-        TrackFxSetup::setupLabel (captions[i], knobSpecs[i].caption, juce::Colour (captionColour), captionSize, "Medium",
-                                  juce::Justification::centredLeft, *this);
-        captions[i].setLookAndFeel (baseLaf);
-    }
+        SamplerFxKnobs::setupCaption (captions[i], knobSpecs[i].caption, captionSize, baseLaf, *this);
     const auto& th = *colorTheme;
     for (size_t i = 0; i < (size_t) numKnobs; ++i)
     {
-        auto& k = knobs[i];
-        k = std::make_unique<VxModulatableKnob> (numSlots);
-        TrackFxSetup::setupModKnob (*k, knobSpecs[i].caption,
-                                    { th.knobTextColor, th.knobThumbColor, th.knobOutlineColor, th.modSlotOutlineColor, th.knobLabelColor },
-                                    knobFontSize, nameSize, *this);
-        k->setAttachments (state, {}, knobHead (track, (int) i), track);
+        knobs[i] = SamplerFxKnobs::makeModKnob (knobSpecs[i].caption, numSlots, th, knobFontSize, nameSize, *this);
+        knobs[i]->setAttachments (state, {}, knobHead (track, (int) i), track);
     }
 }
 

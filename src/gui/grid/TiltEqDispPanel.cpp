@@ -1,6 +1,7 @@
 #include "gui/grid/TiltEqDispPanel.h"
 
 #include "gui/grid/SamplerFxHosts.h"
+#include "gui/step/FxDispKit.h"
 #include "gui/step/TiltEqDispPanel2.h"
 
 namespace
@@ -10,20 +11,6 @@ constexpr juce::uint32 fineColour = 0xff3a3a3a, mainColour = 0xff555555, curveCo
 constexpr float shelfDb = 12.0f, silentDb = -100.0f, circleFactor = 0.165f, curveWidth = 1.2f;
 // Vertical axis: 0 dB at half height, about +-14.3 dB across the display.
 constexpr float topFraction = 0.95f, dbOffset = 12.9f, dbScale = 0.0348837189f, xStep = 0.013f, tailFraction = 0.1f;
-
-// Decorative grid columns, in 256ths of the width.
-constexpr float fineColumns[] = { 18.013f,   26.565f,   33.553f,   39.461f,   44.5789f, 49.093f,   79.696f,   95.2356f,
-                                  106.2613f, 114.8134f, 121.801f,  127.7089f, 132.8266f, 137.3407f, 167.944f, 183.4837f,
-                                  194.5094f, 203.0615f, 210.0491f, 215.957f,  221.0747f, 225.5888f };
-constexpr float mainColumns[] = { 0.2075537f, 0.5522684f, 0.8969809f };
-
-void setFill (juce::DrawablePath& d, juce::Colour c)
-{
-    d.setFill (juce::FillType (c));
-    d.setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
-    d.setStrokeThickness (0.0f);
-    d.setInterceptsMouseClicks (false, false);
-}
 
 float gainFor (float db)
 {
@@ -36,10 +23,10 @@ TiltEqDispPanel::TiltEqDispPanel()
     workPath.preallocateSpace (1024);
     for (int i = 0; i < numPoints; ++i)
         frequencies[(size_t) i] = TiltEqDispPanel2::frequencyAt (i);
-    setFill (fineGridPath, juce::Colour (fineColour));
-    setFill (mainGridPath, juce::Colour (mainColour));
-    setFill (curvePath, juce::Colour (curveColour));
-    setFill (circlePath, juce::Colour (circleColour));
+    fxdisp::setFill (fineGridPath, juce::Colour (fineColour));
+    fxdisp::setFill (mainGridPath, juce::Colour (mainColour));
+    fxdisp::setFill (curvePath, juce::Colour (curveColour));
+    fxdisp::setFill (circlePath, juce::Colour (circleColour));
     for (auto* p : { &fineGridPath, &mainGridPath, &curvePath, &circlePath })
         addAndMakeVisible (*p);
 }
@@ -119,20 +106,9 @@ void TiltEqDispPanel::drawPosCircle()
 
 void TiltEqDispPanel::createBgImg()
 {
-    const auto b = getLocalBounds().toFloat();
-    const float x0 = b.getX() + 1.0f, y0 = b.getY() + 1.0f;
-    const float W = juce::jmax (b.getWidth() - 2.0f, 0.0f), H = juce::jmax (b.getHeight() - 2.0f, 0.0f);
-    juce::Path fine;
-    for (int k : { 1, 2, 3, 5, 6, 7 })
-        fine.addLineSegment ({ x0, (float) k * H / 8.0f, x0 + W, (float) k * H / 8.0f }, 0.4f);
-    for (float p : fineColumns)
-        fine.addLineSegment ({ W * p / 256.0f, y0, W * p / 256.0f, y0 + H }, 0.3f);
+    juce::Path fine, main;
+    fxdisp::tiltEqGridPaths (getLocalBounds().toFloat(), fine, main);
     fineGridPath.setPath (fine);
-
-    juce::Path main;
-    for (float f : mainColumns)
-        main.addLineSegment ({ f * W, y0, f * W, y0 + H }, 0.6f);
-    main.addLineSegment ({ x0, y0 + 0.5f * H, x0 + W, y0 + 0.5f * H }, 0.8f);
     mainGridPath.setPath (main);
 }
 

@@ -1,12 +1,12 @@
 #include "gui/grid/TwoDLfoWaveDispPanel.h"
 
+#include "gui/grid/ModDispKit.h"
 #include "model/MasterData.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float cornerSize = 4.0f;
 constexpr float dotFraction = 0.06f, dotMax = 20.0f, dotMinHeight = 16.666668f;
 constexpr float lineFraction = 0.018f, lineMax = 2.0f, lineMinSide = 55.555557f;
 } // namespace
@@ -14,17 +14,12 @@ constexpr float lineFraction = 0.018f, lineMax = 2.0f, lineMinSide = 55.555557f;
 TwoDLfoWaveDispPanel::TwoDLfoWaveDispPanel (juce::Component&, MasterData& d, int t, int u)
     : track (juce::jlimit (0, 15, t)), unit (juce::jlimit (0, 1, u)), data (d)
 {
-    for (auto* p : { &bgPath, &crossPath, &figurePath, &dotPath })
-    {
-        addAndMakeVisible (*p);
-        p->setInterceptsMouseClicks (false, false);
-    }
+    moddisp::addPaths (*this, { &bgPath, &crossPath, &figurePath, &dotPath });
     const auto& theme = *colorTheme;
     bgPath.setFill (theme.modDispBgColor);
     crossPath.setFill (theme.modDispLineColor);
     figurePath.setFill (theme.modTwoDLfoColor);
     dotPath.setFill (theme.modTwoDLfoColor.withAlpha (0.5f));
-    bgPath.toBack();
     startTimer (housekeepingTimer, housekeepingMs);
 }
 
@@ -36,11 +31,10 @@ TwoDLfoWaveDispPanel::~TwoDLfoWaveDispPanel()
 
 void TwoDLfoWaveDispPanel::resized()
 {
-    const float W = juce::jmax ((float) getWidth() - 1.0f, 0.0f), H = juce::jmax ((float) getHeight() - 1.0f, 0.0f);
-    juce::Path bg;
-    bg.addRoundedRectangle (0.5f, 0.5f, W, H, cornerSize);
-    bgPath.setPath (bg);
+    const auto frame = moddisp::frameArea (*this);
+    bgPath.setPath (moddisp::backgroundPath (frame));
 
+    const float W = frame.getWidth(), H = frame.getHeight();
     side = H;
     sx = 0.5f + 0.5f * W - 0.5f * H;
     sy = 0.5f;
@@ -96,19 +90,11 @@ void TwoDLfoWaveDispPanel::updateCirclePath()
 
 void TwoDLfoWaveDispPanel::handleDispTimer()
 {
-    const bool active = isShowing() && isEnabled();
+    const bool active = moddisp::pollWhileShowing (*this, *this, dotTimer, dotMs);
     figurePath.setVisible (active);
     dotPath.setVisible (active);
     if (active)
-    {
-        if (! isTimerRunning (dotTimer))
-            startTimer (dotTimer, dotMs);
         updatePath();
-    }
-    else if (isTimerRunning (dotTimer))
-    {
-        stopTimer (dotTimer);
-    }
 }
 
 void TwoDLfoWaveDispPanel::timerCallback (int timerID)
@@ -119,18 +105,10 @@ void TwoDLfoWaveDispPanel::timerCallback (int timerID)
             updateCirclePath();
             break;
         case housekeepingTimer:
-            if (isShowing() && isEnabled())
+            if (moddisp::pollWhileShowing (*this, *this, dotTimer, dotMs))
             {
-                if (! figurePath.isVisible())
-                    figurePath.setVisible (true);
-                if (! dotPath.isVisible())
-                    dotPath.setVisible (true);
-                if (! isTimerRunning (dotTimer))
-                    startTimer (dotTimer, dotMs);
-            }
-            else if (isTimerRunning (dotTimer))
-            {
-                stopTimer (dotTimer);
+                figurePath.setVisible (true);
+                dotPath.setVisible (true);
             }
             break;
         case redrawTimer:

@@ -1,5 +1,6 @@
 #include "gui/master/MasterCompPanel.h"
 
+#include "gui/master/MasterFxLayout.h"
 #include "gui/master/MasterFxSetup.h"
 #include "model/MasterData.h"
 
@@ -25,7 +26,7 @@ constexpr float gridLine = 0.5f, kneeStroke = 1.2f, guideStroke = 0.5f, guideDas
 constexpr float axisBottomDb = -60.0f, axisRangeDb = 66.0f, levelFloor = 0.001f, reductionFloor = 0.00001f;
 
 // Section layout, in units.
-constexpr int areaInset = 2, titleStrip = 24, powerInset = 4, powerSize = 16, powerStripMax = 24, gap = 6, boxGap = 4;
+constexpr int boxGap = 4;
 constexpr float columnFactor = 0.28f, bandFactor = 0.36f, captionPoints = 11.0f, captionMinScale = 0.95f;
 constexpr int captionHeight = 18, knobHeight = 20;
 
@@ -301,13 +302,8 @@ void MasterCompPanel::pwrButtonClicked()
 
 void MasterCompPanel::resized()
 {
-    auto a = getLocalBounds().reduced (areaInset);
+    auto a = MasterFxLayout::placeTitleStrip (getLocalBounds(), title, powerButton);
     const int H = a.getHeight();
-    const auto strip = a.removeFromLeft (titleStrip);
-    title.setBounds (strip);
-    powerButton.setBounds (strip.getX() + powerInset, strip.getY() + powerInset, powerSize,
-                           juce::jmax (0, juce::jmin (powerStripMax, H) - 2 * powerInset));
-    a.removeFromLeft (gap);
     const int W1 = a.getWidth();
 
     const auto column = a.removeFromRight (juce::jmin ((int) (columnFactor * (float) W1), W1));

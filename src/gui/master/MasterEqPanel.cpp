@@ -1,6 +1,7 @@
 #include "gui/master/MasterEqPanel.h"
 
 #include "gui/laf/VxFonts.h"
+#include "gui/master/MasterFxLayout.h"
 #include "gui/master/MasterFxSetup.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ constexpr float thinVerticals[] = { 18.013f, 26.565f, 33.553f, 39.460f, 44.580f,
 constexpr float strongVerticals[] = { 0.2075537f, 0.5522684f, 0.8969809f };
 
 // Section layout, in units.
-constexpr int areaInset = 2, titleStrip = 24, powerInset = 4, powerSize = 16, powerStripMax = 24, gap = 6, columnGap = 4;
+constexpr int columnGap = 4;
 constexpr int captionHeight = 16, knobAreaTop = 22, knobAreaTrim = 28, knobSideInset = 10;
 constexpr float columnFactor = 0.3333f, knobHeightFactor = 0.41f, captionPoints = 11.0f, captionMinScale = 0.95f;
 
@@ -448,15 +449,10 @@ void MasterEqPanel::timerCallback (int timerID)
 
 void MasterEqPanel::resized()
 {
-    auto a = getLocalBounds().reduced (areaInset);
+    auto a = MasterFxLayout::placeTitleStrip (getLocalBounds(), title, powerButton);
     const int H = a.getHeight();
-    const auto strip = a.removeFromLeft (titleStrip);
-    title.setBounds (strip);
-    powerButton.setBounds (strip.getX() + powerInset, strip.getY() + powerInset, powerSize,
-                           juce::jmax (0, juce::jmin (powerStripMax, H) - 2 * powerInset));
-    a.removeFromLeft (gap);
     display.setBounds (a.removeFromTop ((int) (0.5f * (float) H)));
-    a.removeFromTop (gap);
+    a.removeFromTop (MasterFxLayout::gap);
 
     const int w = a.getWidth();
     juce::Path boxPath, captionPath;

@@ -1,6 +1,7 @@
 #include "gui/master/SendFxCtrlPanel.h"
 
 #include "gui/master/MasterFxSetup.h"
+#include "gui/master/SendFxLayout.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ namespace
 constexpr juce::uint32 titleText = 0xffc0c0c0, titleBg = 0xff606060;
 constexpr juce::uint32 knobText = 0xffd0d0d0, knobThumb = 0xff909090, knobOutline = 0xff707070;
 constexpr float titleSize = 0.75f, knobFontSize = 0.8f;
-constexpr float titleFactor = 0.16f, marginFactor = 0.018f, leftGapFactor = 0.05f, stepKnobFactor = 0.2f;
+constexpr float marginFactor = 0.018f, leftGapFactor = 0.05f, stepKnobFactor = 0.2f;
 constexpr int stepInsetX = 4, stepInsetY = 36;
 constexpr float gridMarginFactor = 0.08f;
 
@@ -92,13 +93,9 @@ void SendFxCtrlPanel::updateTrkNameDisp()
 
 void SendFxCtrlPanel::resized()
 {
-    const auto b = halfInset (*this);
-    const float X = b.getX(), Y = b.getY(), W = b.getWidth(), H = b.getHeight();
-    const float t = juce::jmin (titleFactor * H, W);
-    title.setBounds (whole (X, Y, t, H));
-
-    const float W1 = W - t, X1 = X + t, e = marginFactor * W1;
-    const float Y1 = Y + 1.0f, H2 = juce::jmax (H - 2.0f, 0.0f);
+    const auto r = SendFxLayout::placeTitle (*this, title);
+    const float W1 = r.getWidth(), X1 = r.getX(), e = marginFactor * W1;
+    const float Y1 = r.getY() + 1.0f, H2 = juce::jmax (r.getHeight() - 2.0f, 0.0f);
     const float W2 = juce::jmax (W1 - 2.0f * e, 0.0f);
     const float s = juce::jmin (leftGapFactor * H2, W2);
     const float X2 = X1 + e + s, W3 = W2 - s;

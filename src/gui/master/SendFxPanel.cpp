@@ -1,6 +1,7 @@
 #include "gui/master/SendFxPanel.h"
 
 #include "gui/master/MasterFxSetup.h"
+#include "gui/master/SendFxLayout.h"
 
 using namespace vxfxsetup;
 
@@ -17,7 +18,7 @@ constexpr float backgroundDarken = 0.3f;
 constexpr int timeBoxWidth = 40, timeBoxHeight = 20;
 
 // Layout fractions of the sections and of the editor.
-constexpr float titleFactor = 0.16f, innerMargin = 0.02f, toggleColumn = 0.1f, toggleSkip = 0.1f, toggleInset = 0.04f;
+constexpr float innerMargin = 0.02f, toggleColumn = 0.1f, toggleSkip = 0.1f, toggleInset = 0.04f;
 constexpr float rowsTop = 0.1f, rowsHeight = 0.8f, toggleHeight = 0.17f, toggleGap = 0.099f;
 constexpr float selectorRaise = 0.25f, selectorHeight = 0.8f;
 constexpr float knobGap = 0.02f, columnFactor = 0.2f, topRowFactor = 0.49f, cellShrink = 0.05f;
@@ -64,6 +65,12 @@ constexpr int delayTopRow[] = { DelayPanel::lrOffset, DelayPanel::feedback, Dela
 constexpr int delayBottomRow[] = { DelayPanel::modRate, DelayPanel::modDepth, DelayPanel::drive, DelayPanel::duckSens, DelayPanel::duckRel };
 constexpr int reverbTopRow[] = { 0, 1, 2, 3, 4 };
 constexpr int reverbBottomRow[] = { 5, 6, 7, 8, 9 };
+/** Right of the title: less a margin at each side and a unit at top and bottom. */
+juce::Rectangle<float> knobArea (juce::Rectangle<float> r)
+{
+    const float e1 = innerMargin * r.getWidth();
+    return { r.getX() + e1, r.getY() + 1.0f, juce::jmax (r.getWidth() - 2.0f * e1, 0.0f), juce::jmax (r.getHeight() - 2.0f, 0.0f) };
+}
 } // namespace
 
 //==============================================================================
@@ -216,14 +223,8 @@ void DelayPanel::powerApplied()
 
 void DelayPanel::resized()
 {
-    const auto b = halfInset (*this);
-    const float X = b.getX(), Y = b.getY(), W = b.getWidth(), H = b.getHeight();
-    const float t = juce::jmin (titleFactor * H, W);
-    title.setBounds (whole (X, Y, t, H));
-
-    const float W1 = W - t, X1 = X + t, e1 = innerMargin * W1;
-    const float X2 = X1 + e1, W2 = juce::jmax (W1 - 2.0f * e1, 0.0f);
-    const float Y1 = Y + 1.0f, H2 = juce::jmax (H - 2.0f, 0.0f);
+    const auto k = knobArea (SendFxLayout::placeTitle (*this, title));
+    const float X2 = k.getX(), W2 = k.getWidth(), Y1 = k.getY(), H2 = k.getHeight();
 
     const float c = juce::jmin (toggleColumn * W2, W2), p = juce::jmin (toggleSkip * c, c);
     const float tx = X2 + p + toggleInset * (c - p), tw = juce::jmax ((1.0f - 2.0f * toggleInset) * (c - p), 0.0f);
@@ -248,14 +249,8 @@ ReverbPanel::ReverbPanel (juce::AudioProcessorValueTreeState& p, MasterData&, bo
 
 void ReverbPanel::resized()
 {
-    const auto b = halfInset (*this);
-    const float X = b.getX(), Y = b.getY(), W = b.getWidth(), H = b.getHeight();
-    const float t = juce::jmin (titleFactor * H, W);
-    title.setBounds (whole (X, Y, t, H));
-
-    const float W1 = W - t, X1 = X + t, e1 = innerMargin * W1;
-    const float X2 = X1 + e1, W2 = juce::jmax (W1 - 2.0f * e1, 0.0f);
-    const float Y1 = Y + 1.0f, H2 = juce::jmax (H - 2.0f, 0.0f);
+    const auto k = knobArea (SendFxLayout::placeTitle (*this, title));
+    const float X2 = k.getX(), W2 = k.getWidth(), Y1 = k.getY(), H2 = k.getHeight();
     const float a = juce::jmin (reverbSideStrip * W2, W2);
     const float X3 = X2 + a, W3 = W2 - a - juce::jmin (a, W2 - a);
     const float e2 = juce::jmin (juce::jmax (knobGap * W3, 1.0f), W3);

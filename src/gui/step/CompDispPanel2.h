@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/step/FxDispKit.h"
 #include "model/MasterData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,6 +48,7 @@ public:
 
 private:
     int unit;
+    fxdisp::CompLayout layout;
     MasterData& data;
     float threshold = 1.0f, slope = 1.0f, lineWidth = 1.0f;
     float level = 0.0f, reduction = 0.0f;

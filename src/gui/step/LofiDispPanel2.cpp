@@ -1,25 +1,19 @@
 #include "gui/step/LofiDispPanel2.h"
 
+#include "gui/step/FxDispKit.h"
+
 namespace
 {
 constexpr juce::uint32 gridColour = 0xff454545, waveColour = 0xffcccccc;
 constexpr int tableSize = 128, holdUnit = 128;
 constexpr double ratePerHz = 2.2675737e-5; // 1 / 44100
-
-void setFill (juce::DrawablePath& d, juce::Colour c)
-{
-    d.setFill (juce::FillType (c));
-    d.setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
-    d.setStrokeThickness (0.0f);
-    d.setInterceptsMouseClicks (false, false);
-}
 } // namespace
 
 LofiDispPanel2::LofiDispPanel2()
     : waveTable ([] (float x) { return 1.0f - (std::sin (6.2831855f * x) + 1.0f) / 2.0f; }, 0.0f, 1.0f, tableSize)
 {
-    setFill (gridPath, juce::Colour (gridColour));
-    setFill (wavePath, juce::Colour (waveColour));
+    fxdisp::setFill (gridPath, juce::Colour (gridColour));
+    fxdisp::setFill (wavePath, juce::Colour (waveColour));
     addAndMakeVisible (gridPath);
     addAndMakeVisible (wavePath);
 }
@@ -83,9 +77,7 @@ void LofiDispPanel2::createImg (SrBit rateAndLevels)
 {
     if (! isEnabled())
         return;
-    const auto b = getLocalBounds().toFloat();
-    const juce::Rectangle<float> area (b.getX() + 1.0f, b.getY() + 1.0f, juce::jmax (b.getWidth() - 2.0f, 0.0f),
-                                       juce::jmax (b.getHeight() - 2.0f, 0.0f));
+    const auto area = fxdisp::lofiWaveArea (getLocalBounds().toFloat());
     juce::Path outline;
     juce::PathStrokeType (lineWidth).createStrokedPath (outline, buildWave (area, rateAndLevels));
     wavePath.setPath (outline);
@@ -93,19 +85,11 @@ void LofiDispPanel2::createImg (SrBit rateAndLevels)
 
 void LofiDispPanel2::createBgImg()
 {
-    const auto b = getLocalBounds().toFloat();
-    const float x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
-    juce::Path p;
-    for (int k = 1; k <= 19; ++k)
-        p.addLineSegment ({ x + (float) k * 0.05f * w, y, x + (float) k * 0.05f * w, y + h }, 0.5f);
-    for (int k = 1; k <= 12; ++k)
-        p.addLineSegment ({ x, y + (float) k * 0.077f * h, x + w, y + (float) k * 0.077f * h }, 0.5f);
-    gridPath.setPath (p);
+    gridPath.setPath (fxdisp::lofiGridPath (getLocalBounds().toFloat()));
 }
 
 void LofiDispPanel2::resized()
 {
-    const float h = (float) getHeight();
-    lineWidth = h >= 50.0f ? juce::jmin (0.02f * h, 4.0f) : 1.0f;
+    lineWidth = fxdisp::lofiLineWidth ((float) getHeight());
     createBgImg();
 }

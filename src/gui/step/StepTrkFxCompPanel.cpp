@@ -1,10 +1,11 @@
 #include "gui/step/StepTrkFxCompPanel.h"
 
+#include "gui/step/TrackFxMakeup.h"
+#include "gui/step/TrackFxCaptions.h"
 #include "gui/step/TrackFxSetup.h"
 
 namespace
 {
-constexpr juce::uint32 captionColour = 0xffa0a0a0;
 constexpr float captionSize = 0.9f, knobFontSize = 0.71f;
 } // namespace
 
@@ -24,9 +25,7 @@ StepTrkFxCompPanel::StepTrkFxCompPanel (int u, int effectIndex, MasterData& d)
     for (size_t i = 0; i < (size_t) numKnobs; ++i)
     {
         const auto& c = controls[i];
-        TrackFxSetup::setupLabel (captions[i], c.caption, juce::Colour (captionColour), captionSize, "Regular",
-                                  juce::Justification::centredLeft, *this);
-        captions[i].setLookAndFeel (boxLabelLaf);
+        TrackFxSetup::setupCaption (captions[i], c.caption, captionSize, boxLabelLaf, *this);
         auto& k = knobs[i];
         TrackFxSetup::setupKnob (k, c.caption, colorTheme->knobThumbColor, colorTheme->knobOutlineColor, knobFontSize, *this);
         k.setLookAndFeel (numboxLaf);
@@ -41,13 +40,7 @@ StepTrkFxCompPanel::StepTrkFxCompPanel (int u, int effectIndex, MasterData& d)
         };
     }
 
-    const auto& t = *colorTheme;
-    TrackFxSetup::setupTextButton (makeupButton, "Makeup", true,
-                                   { 0.65f, 1.0f, t.selOnBgColor, t.selOffBgColor, t.selOnTextColor, t.selOffTextColor }, *this);
-    makeupButton.onBaseColor = t.selOnBgColor;
-    makeupButton.offBaseColor = t.selOffBgColor;
-    makeupButton.onAmount = 0.2f;
-    makeupButton.offAmount = 0.09f;
+    TrackFxSetup::setupMakeupButton (makeupButton, *colorTheme, 0.65f, *this);
     makeupButton.setLookAndFeel (dirButtonLaf);
     makeupButton.setTooltip ("With on, the level of the output signal will be adjusted automatically");
 
@@ -88,11 +81,7 @@ void StepTrkFxCompPanel::updateDisp()
 void StepTrkFxCompPanel::pwrButtonClicked()
 {
     const bool on = isPowerOn();
-    for (size_t i = 0; i < (size_t) numKnobs; ++i)
-    {
-        knobs[i].setEnabled (on);
-        captions[i].setEnabled (on);
-    }
+    TrackFxSetup::setEnabledAll (knobs, captions, on);
     makeupButton.setEnabled (on);
     display.setEnabled (on);
 }

@@ -1,10 +1,10 @@
 #include "gui/step/StepTrkFxDrivePanel.h"
 
+#include "gui/step/TrackFxCaptions.h"
 #include "gui/step/TrackFxModKnobs.h"
 
 namespace
 {
-constexpr juce::uint32 captionColour = 0xffa0a0a0;
 constexpr float captionSize = 0.8f, modFontSize = 0.65f, modNameSize = 0.99f;
 } // namespace
 
@@ -20,9 +20,7 @@ StepTrkFxDrivePanel::StepTrkFxDrivePanel (int u, int effectIndex, MasterData& d)
     for (size_t i = 0; i < (size_t) numModKnobs; ++i)
     {
         const auto& c = modControls[i];
-        TrackFxSetup::setupLabel (captions[i], c.caption, juce::Colour (captionColour), captionSize, "Regular",
-                                  juce::Justification::centredLeft, *this);
-        captions[i].setLookAndFeel (boxLabelLaf);
+        TrackFxSetup::setupCaption (captions[i], c.caption, captionSize, boxLabelLaf, *this);
         modKnobs[i] = TrackFxSetup::makeModKnob (c, *colorTheme, modFontSize, modNameSize, *this);
     }
     addAndMakeVisible (modeSelector);

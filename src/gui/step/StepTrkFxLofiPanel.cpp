@@ -1,10 +1,10 @@
 #include "gui/step/StepTrkFxLofiPanel.h"
 
+#include "gui/step/TrackFxCaptions.h"
 #include "gui/step/TrackFxModKnobs.h"
 
 namespace
 {
-constexpr juce::uint32 captionColour = 0xffa0a0a0;
 constexpr float captionSize = 0.8f, modFontSize = 0.61f, modNameSize = 0.95f, filterFontSize = 0.65f;
 } // namespace
 
@@ -26,9 +26,7 @@ StepTrkFxLofiPanel::StepTrkFxLofiPanel (int u, int effectIndex, MasterData& d) :
     for (size_t i = 0; i < (size_t) numModKnobs; ++i)
     {
         const auto& c = modControls[i];
-        TrackFxSetup::setupLabel (captions[i], c.caption, juce::Colour (captionColour), captionSize, "Regular",
-                                  juce::Justification::centredLeft, *this);
-        captions[i].setLookAndFeel (boxLabelLaf);
+        TrackFxSetup::setupCaption (captions[i], c.caption, captionSize, boxLabelLaf, *this);
         modKnobs[i] = TrackFxSetup::makeModKnob (c, *colorTheme, modFontSize, modNameSize, *this);
     }
     for (auto k : { rate, bits })

@@ -1,10 +1,10 @@
 #include "gui/step/StepTrkFxTiltPanel.h"
 
+#include "gui/step/TrackFxCaptions.h"
 #include "gui/step/TrackFxSetup.h"
 
 namespace
 {
-constexpr juce::uint32 captionColour = 0xffa0a0a0;
 constexpr float captionSize = 0.99f, knobFontSize = 0.58f;
 enum { center, tiltKnob, qKnob };
 } // namespace
@@ -21,9 +21,7 @@ StepTrkFxTiltPanel::StepTrkFxTiltPanel (int u, int effectIndex, MasterData& d) :
     for (size_t i = 0; i < (size_t) numKnobs; ++i)
     {
         const auto& c = controls[i];
-        TrackFxSetup::setupLabel (captions[i], c.caption, juce::Colour (captionColour), captionSize, "Regular",
-                                  juce::Justification::centredLeft, *this);
-        captions[i].setLookAndFeel (boxLabelLaf);
+        TrackFxSetup::setupCaption (captions[i], c.caption, captionSize, boxLabelLaf, *this);
         auto& k = knobs[i];
         TrackFxSetup::setupKnob (k, c.caption, colorTheme->knobThumbColor, colorTheme->knobOutlineColor, knobFontSize, *this);
         k.setLookAndFeel (numboxLaf);
@@ -70,11 +68,7 @@ void StepTrkFxTiltPanel::setCentTilt (std::pair<float, float> ct)
 void StepTrkFxTiltPanel::pwrButtonClicked()
 {
     const bool on = isPowerOn();
-    for (size_t i = 0; i < (size_t) numKnobs; ++i)
-    {
-        knobs[i].setEnabled (on);
-        captions[i].setEnabled (on);
-    }
+    TrackFxSetup::setEnabledAll (knobs, captions, on);
     display.setEnabled (on);
 }
 

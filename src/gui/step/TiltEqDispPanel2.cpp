@@ -1,5 +1,6 @@
 #include "gui/step/TiltEqDispPanel2.h"
 
+#include "gui/step/FxDispKit.h"
 #include "gui/step/TrackFxHosts.h"
 
 namespace
@@ -11,27 +12,14 @@ constexpr float shelfDb = 12.0f, circleFactor = 0.165f;
 constexpr float dbOffset = 12.9f, dbScale = 0.034883719f, topFraction = 0.95f, xStep = 0.0132f;
 constexpr float lnLowest = 2.995732273553991f, lnSpan = 6.956545443151569f, freqStep = 0.0126582f;
 
-// Decorative grid lines, in 256ths of the width.
-constexpr float minorColumns[] = { 18.013f,   26.565f,   33.553f,   39.461f,   44.5789f, 49.093f,   79.696f,   95.2356f,
-                                   106.2613f, 114.8134f, 121.801f,  127.7089f, 132.8266f, 137.3407f, 167.944f, 183.4837f,
-                                   194.5094f, 203.0615f, 210.0491f, 215.957f,  221.0747f, 225.5888f };
-constexpr float majorColumns[] = { 0.20755371f, 0.5522684f, 0.8969809f };
-
-void setFill (juce::DrawablePath& d, juce::Colour c)
-{
-    d.setFill (juce::FillType (c));
-    d.setStrokeFill (juce::FillType (juce::Colours::transparentBlack));
-    d.setStrokeThickness (0.0f);
-    d.setInterceptsMouseClicks (false, false);
-}
 } // namespace
 
 TiltEqDispPanel2::TiltEqDispPanel2()
 {
-    setFill (minorGridPath, juce::Colour (minorColour));
-    setFill (majorGridPath, juce::Colour (majorColour));
-    setFill (curvePath, juce::Colour (curveColour));
-    setFill (circlePath, juce::Colour (circleColour));
+    fxdisp::setFill (minorGridPath, juce::Colour (minorColour));
+    fxdisp::setFill (majorGridPath, juce::Colour (majorColour));
+    fxdisp::setFill (curvePath, juce::Colour (curveColour));
+    fxdisp::setFill (circlePath, juce::Colour (circleColour));
     for (auto* p : { &minorGridPath, &majorGridPath, &curvePath, &circlePath })
         addAndMakeVisible (*p);
     for (int i = 0; i < numPoints; ++i)
@@ -119,19 +107,9 @@ void TiltEqDispPanel2::drawPosCircle()
 
 void TiltEqDispPanel2::createBgImg()
 {
-    const float ix = bounds.getX() + 1.0f, iy = bounds.getY() + 1.0f;
-    const float iw = juce::jmax (bounds.getWidth() - 2.0f, 0.0f), ih = juce::jmax (bounds.getHeight() - 2.0f, 0.0f);
-    juce::Path minor;
-    for (int k : { 1, 2, 3, 5, 6, 7 })
-        minor.addLineSegment ({ ix, (float) k * ih / 8.0f, ix + iw, (float) k * ih / 8.0f }, 0.4f);
-    for (float B : minorColumns)
-        minor.addLineSegment ({ B * iw / 256.0f, iy, B * iw / 256.0f, iy + ih }, 0.3f);
+    juce::Path minor, major;
+    fxdisp::tiltEqGridPaths (bounds, minor, major);
     minorGridPath.setPath (minor);
-
-    juce::Path major;
-    for (float f : majorColumns)
-        major.addLineSegment ({ iw * f, iy, iw * f, iy + ih }, 0.6f);
-    major.addLineSegment ({ ix, iy + ih / 2.0f, ix + iw, iy + ih / 2.0f }, 0.8f);
     majorGridPath.setPath (major);
 }
 
