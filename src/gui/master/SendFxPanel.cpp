@@ -75,7 +75,7 @@ juce::Rectangle<float> knobArea (juce::Rectangle<float> r)
 
 //==============================================================================
 SendFxSection::SendFxSection (juce::AudioProcessorValueTreeState& p, const juce::String& h, const juce::String& titleText_,
-                              const char* powerTip, const SendFxKnobSpec* specs, int numKnobs)
+                              const char* powerTip, const SendFxKnobSpec* knobRows, int numKnobs)
     : head (h), params (p)
 {
     background.setFill (colorTheme->sectionBgColor.darker (backgroundDarken));
@@ -98,15 +98,15 @@ SendFxSection::SendFxSection (juce::AudioProcessorValueTreeState& p, const juce:
 
     for (int i = 0; i < numKnobs; ++i)
     {
-        const auto& spec = specs[i];
+        const auto& row = knobRows[i];
         auto knob = std::make_unique<AniSlider>();
-        setupNamedKnob (*knob, spec.caption, juce::Colour (knobText), juce::Colour (knobThumb), juce::Colour (knobOutline),
+        setupNamedKnob (*knob, row.caption, juce::Colour (knobText), juce::Colour (knobThumb), juce::Colour (knobOutline),
                         knobFontSize, *this);
         knob->setLookAndFeel (knobLaf.get());
-        if (params.getParameter (head + spec.suffix) != nullptr)
-            sliderAttachments.push_back (std::make_unique<SliderAttachment> (params, head + spec.suffix, *knob));
-        knob->setTooltip (spec.tooltip);
-        if (spec.centred)
+        if (params.getParameter (head + row.suffix) != nullptr)
+            sliderAttachments.push_back (std::make_unique<SliderAttachment> (params, head + row.suffix, *knob));
+        knob->setTooltip (row.tooltip);
+        if (row.centred)
             knob->getProperties().set ("center", 1);
         knobs.push_back (std::move (knob));
     }

@@ -53,7 +53,7 @@ public:
 
 protected:
     SendFxSection (juce::AudioProcessorValueTreeState& params, const juce::String& head, const juce::String& titleText,
-                   const char* powerTip, const SendFxKnobSpec* specs, int numKnobs);
+                   const char* powerTip, const SendFxKnobSpec* knobRows, int numKnobs);
 
     virtual void powerApplied() {}
     void attachButton (juce::Button& b, const juce::String& suffix);

@@ -110,14 +110,15 @@ TEST_F (MasterEq, APointDraggedToTheTopLeftCornerSetsFrequencyZeroAndGainOne)
     juce::Component::SafePointer<MasterEqPosComp> point (panel.display.points[1].get());
     dragPoint (*point, { -500.0f, -500.0f });
     EXPECT_EQ (point->getPosition(), juce::Point<int> (0, 0)) << "the constrainer keeps the centre inside";
-    vxtest::runMessages (60);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return std::abs (paramValue ("I_A_f")) < 1.0e-6f && std::abs (paramValue ("I_A_c") - 1.0f) < 1.0e-6f; }, 5000));
+    vxtest::runMessages (60); // the display settles before the next drag
     ASSERT_NE (point, nullptr);
     EXPECT_FLOAT_EQ (paramValue ("I_A_f"), 0.0f);
     EXPECT_FLOAT_EQ (paramValue ("I_A_c"), 1.0f);
 
     // And to the bottom-right corner: frequency 1, gain 0.
     dragPoint (*point, { 900.0f, 900.0f });
-    vxtest::runMessages (60);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return std::abs (paramValue ("I_A_f") - 1.0f) < 1.0e-6f && std::abs (paramValue ("I_A_c")) < 1.0e-6f; }, 5000));
     EXPECT_FLOAT_EQ (paramValue ("I_A_f"), 1.0f);
     EXPECT_FLOAT_EQ (paramValue ("I_A_c"), 0.0f);
 }
