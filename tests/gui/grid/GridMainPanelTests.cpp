@@ -234,6 +234,17 @@ TEST_F (GridHub, CommandsReachTheRightSamplerPages)
     }
 }
 
+TEST_F (GridHub, FinishedCopyOrPasteReloadsTheGrid)
+{
+    build (root());
+    auto node = root().getChildWithName (st::gridTreeType).getChildWithName (st::gridPatternMainTreeType).getOrCreateChildWithName ("gridptrn1", nullptr);
+    node.setProperty ("Y_G_1", "4_9_1", nullptr);
+    EXPECT_TRUE (hub->grid.blocksOf (4).empty());
+    hub->gridModeCopyPasteSnapDone();
+    ASSERT_EQ (hub->grid.blocksOf (4).size(), 1u);
+    EXPECT_EQ (hub->grid.blocksOf (4).front()->start, 9);
+}
+
 TEST_F (GridHub, StoredFocusIsAppliedEverywhere)
 {
     struct Case
