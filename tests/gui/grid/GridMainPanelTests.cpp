@@ -363,19 +363,21 @@ TEST_F (GridHub, StartUpReportsLeaveModTabAndModTrackAlone)
 
 TEST_F (GridHub, MasterSectionSelectorSwitchesPages)
 {
-    build (root());
-    auto& master = hub->masterPanel;
+    // A section of its own, so its call 500 ms after construction cannot have run yet.
+    auto section = std::make_unique<MasterPanel> (params(), processor->thumbnails, model());
+    auto& master = *section;
     auto& sel = master.selector;
+    master.setSize (998, 145);
     EXPECT_EQ (master.tabs.getCurrentTabIndex(), 0);
     EXPECT_TRUE (sel.buttons[0].getToggleState());
-    // The call 500 ms after construction shows the selector's page, whatever it is by then.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (master.tabs.getTabNames()[i], juce::String (MasterPanelSelButton::pageSpecs[i].text));
+    // The call shows the selector's page, whatever it is by then.
     sel.currentPage = 3;
     sel.buttons[3].setToggleState (true, juce::dontSendNotification);
     ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return master.tabs.getCurrentTabIndex() == 3; }, 5000));
     sel.setValue (0.0f);
     EXPECT_EQ (master.tabs.getCurrentTabIndex(), 0);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (master.tabs.getTabNames()[i], juce::String (MasterPanelSelButton::pageSpecs[i].text));
 
     sel.buttons[2].triggerClick();
     ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return master.tabs.getCurrentTabIndex() == 2; }, 5000));
