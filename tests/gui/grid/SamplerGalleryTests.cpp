@@ -95,8 +95,8 @@ TEST_F (SamplerGallery, ClosingThePitchPageClosesItsEditorBox)
     ASSERT_NE (frame, nullptr);
     EXPECT_EQ (frame->getWidth(), (int) (0.8f * (float) editor->getWidth()));
     EXPECT_EQ (frame->getHeight(), (int) (0.18f * (float) editor->getHeight()));
-    EXPECT_EQ (frame->track, 1);
-    EXPECT_FALSE (frame->isStepMode);
+    EXPECT_EQ (frame->editPanel.unitOrTrack, 1);
+    EXPECT_FALSE (frame->editPanel.stepMode);
 
     // The page goes while its box is open: the box is closed with it and freed on its next turn.
     page.reset();

@@ -124,17 +124,20 @@ TEST_F (SamplerHub, CommandsFromTheGridHub)
     EXPECT_EQ (grid.modCalls.back(), std::make_tuple (false, 4, 0));
 
     // 2000: every page rereads the lane switches.
-    const int sendCalls = tab.fxPage.sendPanel.stepPrmStateCalls;
+    ASSERT_TRUE (tab.fxPage.sendPanel.knobs[SamplerFxSendPanel::reverb]->isEnabled());
     setLane (model(), 0, 0, 4, gridlanes::reverse, true);
     setLane (model(), 0, 0, 4, gridlanes::pan, true);
     setLane (model(), 0, 0, 4, gridlanes::cutoff, true);
     setLane (model(), 0, 0, 4, gridlanes::tune, true);
+    setLane (model(), 0, 0, 4, gridlanes::sendReverb, true);
     tab.handleCommandMessage (SamplerPanel::cmdStepPrmState);
     EXPECT_FALSE (tab.mainPage.buttonPanel.buttons[0].isVisible());
     EXPECT_FALSE (tab.mainPage.pitchPanel.knobs[0]->isEnabled());
     EXPECT_FALSE (tab.mainPage.envPanel.knobs[SamplerEnvPanel::panKnob]->isEnabled());
     EXPECT_FALSE (tab.mainPage.filterPanel.knobs[0]->isEnabled());
-    EXPECT_EQ (tab.fxPage.sendPanel.stepPrmStateCalls, sendCalls + 1);
+    EXPECT_FALSE (tab.fxPage.sendPanel.knobs[SamplerFxSendPanel::reverb]->isEnabled());
+    EXPECT_FALSE (tab.fxPage.sendPanel.captions[SamplerFxSendPanel::reverb].isEnabled());
+    EXPECT_TRUE (tab.fxPage.sendPanel.knobs[SamplerFxSendPanel::delay]->isEnabled()) << "its lane is off";
     EXPECT_TRUE (grid.tabs[3]->mainPage.buttonPanel.buttons[0].isVisible()) << "other tracks keep theirs";
 
     // Unknown ids are ignored.
