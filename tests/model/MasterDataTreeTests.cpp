@@ -11,7 +11,10 @@ TEST_F (ModelFixture, SampleAssignmentTrackIsClampedAndMovedByTimer0)
         root.setProperty (c.name, 1, nullptr);
         EXPECT_EQ (md->pendingSampleTrack, c.track) << c.name;
         EXPECT_EQ (md->sampleUpdateTrack.load(), -1);
-        pumpMessages (40);
+        // Timer 0 moves it 5 ms later: waited for, not timed, since a loaded machine runs late.
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (md->sampleUpdateTrack.load() != c.track && juce::Time::getMillisecondCounter() < end)
+            pumpMessages (5);
         EXPECT_EQ (md->sampleUpdateTrack.load(), c.track) << c.name;
     }
 }

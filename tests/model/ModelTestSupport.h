@@ -64,6 +64,20 @@ struct ModelFixture : ::testing::Test
 {
     void SetUp() override { md = std::make_unique<MasterData> (host, undo); }
 
+    /** Runs messages for a while, then on until the model's one-shot timers (sample track,
+        effect order, step recall) have fired: on a loaded machine they fire late. */
+    void pumpMessages (int ms)
+    {
+        ::pumpMessages (ms);
+        if (md == nullptr)
+            return;
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while ((md->isTimerRunning (MasterData::sampleAssignTimer) || md->isTimerRunning (MasterData::unitFxOrderTimer)
+                || md->isTimerRunning (MasterData::stepRecallTimer))
+               && juce::Time::getMillisecondCounter() < end)
+            ::pumpMessages (2);
+    }
+
     void attach()
     {
         root = makeMasterTree();

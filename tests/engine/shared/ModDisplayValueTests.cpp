@@ -56,19 +56,23 @@ TEST (ModDisplayValues, PublishedWhileAnotherThreadPolls)
         done = true;
     });
 
+    // Polled at least once however fast the other thread finishes; a bad value is noted and
+    // checked after the join, so a failure never leaves the thread running.
     int polls = 0;
-    while (! done.load())
+    juce::String firstBad;
+    do
     {
         const float phase = g.lfos[0].displayPhase, x = g.lfos2d[1].displayX, y = g.lfos2d[1].displayY;
         const float marker = g.sahs[0].displayPhase, held = g.sahs[0].displayValue;
-        ASSERT_TRUE (std::isfinite (phase) && phase >= 0.0f && phase <= 1.0f) << phase;
-        ASSERT_TRUE (std::isfinite (x) && std::abs (x) <= 1.0f) << x;
-        ASSERT_TRUE (std::isfinite (y) && std::abs (y) <= 1.0f) << y;
-        ASSERT_TRUE (std::isfinite (held) && held >= 0.0f && held <= 1.0f) << held;
-        ASSERT_TRUE (std::isfinite (marker)) << marker;
+        const bool sane = std::isfinite (phase) && phase >= 0.0f && phase <= 1.0f && std::isfinite (x) && std::abs (x) <= 1.0f
+                          && std::isfinite (y) && std::abs (y) <= 1.0f && std::isfinite (held) && held >= 0.0f && held <= 1.0f
+                          && std::isfinite (marker);
+        if (! sane && firstBad.isEmpty())
+            firstBad << "phase " << phase << " x " << x << " y " << y << " held " << held << " marker " << marker;
         ++polls;
-    }
+    } while (! done.load());
     audio.join();
+    EXPECT_TRUE (firstBad.isEmpty()) << firstBad;
     EXPECT_EQ (audioAllocations.load(), 0);
     EXPECT_GT (polls, 0);
     EXPECT_GT ((float) g.lfos[0].displayPhase + std::abs ((float) g.lfos2d[1].displayX), 0.0f) << "the engines published";
