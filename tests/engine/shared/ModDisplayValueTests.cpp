@@ -26,13 +26,13 @@ TEST (ModDisplayValues, PublishedWhileAnotherThreadPolls)
     g.sahs[0].on = true;
     g.sahs[0].freeRate = 1.0f;
 
-    const juce::dsp::ProcessSpec spec { 48000.0, 256, 1 };
+    const juce::dsp::ProcessSpec blockSpec { 48000.0, 256, 1 };
     VxLfoEngine lfo (4, 0, *m.md);
     TdLfoEngine td (4, 1, *m.md);
     SahEngine sah (4, 0, *m.md);
     for (VxModEngineBase* e : { (VxModEngineBase*) &lfo, (VxModEngineBase*) &td, (VxModEngineBase*) &sah })
     {
-        e->prepare (spec);
+        e->prepare (blockSpec);
         e->reset();
     }
     juce::AudioBuffer<float> one (1, 256), two (2, 256);

@@ -9,7 +9,7 @@
 namespace
 {
     constexpr double rate = 48000.0;
-    const juce::dsp::ProcessSpec spec { rate, 512, 1 };
+    const juce::dsp::ProcessSpec blockSpec { rate, 512, 1 };
 
     /** An eleven-channel modulation block as the voice owns it. */
     struct ModBuffer
@@ -60,7 +60,7 @@ TEST (VxLfoEngine, RatesFromSyncAndFreeSettings)
     rec.sync = true;
     m.md->hostBpm = 120.0f;
     VxLfoEngine lfo (0, 0, *m.md);
-    lfo.prepare (spec);
+    lfo.prepare (blockSpec);
     lfo.reset();
     run (lfo, 64);
     EXPECT_NEAR (lfo.getPhasor().phaseInc.getTargetValue() * (float) rate, 1.0f, 1.0e-4f);
@@ -74,7 +74,7 @@ TEST (VxLfoEngine, LevelRampsUpOverOneMillisecondAfterReset)
     rec.waveform = ModWaveformGenerator::rectangle;
     rec.phase = 0.5f;   // the rectangle's high half
     VxLfoEngine lfo (2, 1, *m.md);
-    lfo.prepare (spec);
+    lfo.prepare (blockSpec);
     lfo.reset();
     const auto out = run (lfo, 96);
     EXPECT_LT (out[0], 0.05f);
@@ -94,7 +94,7 @@ TEST (VxLfoEngine, SyncedPhaseFollowsTheHostPosition)
     m.md->hostBpm = 120.0f;
     m.md->hostIsPlaying = true;
     VxLfoEngine lfo (0, 0, *m.md);
-    lfo.prepare (spec);
+    lfo.prepare (blockSpec);
     lfo.reset();
     run (lfo, 512);   // level ramp settles
 
@@ -120,7 +120,7 @@ TEST (VxLfoEngine, FreeLfoAlignsOnceAndOffIsSilent)
     rec.waveform = ModWaveformGenerator::rampUp;
     m.md->hostPpq = 2.0f;
     VxLfoEngine lfo (1, 0, *m.md);
-    lfo.prepare (spec);
+    lfo.prepare (blockSpec);
     lfo.reset();
     run (lfo, 64);
     // (2 + 0.05) beats at 120 BPM = 1.025 s of a 20 Hz ramp = 20.5 cycles; then 64 samples
@@ -152,7 +152,7 @@ TEST (VxLfoEngine, BipolarRectangleOffsetAndClip)
     rec.freeRate = 1.0f;
     rec.waveform = ModWaveformGenerator::rectangle;
     VxLfoEngine lfo (0, 0, *m.md);
-    lfo.prepare (spec);
+    lfo.prepare (blockSpec);
     lfo.reset();
     run (lfo, 512);
     const auto out = run (lfo, 2400);
@@ -179,7 +179,7 @@ TEST (VxLfoEngine, StoredWaveformsOutsideTheTablePlayItsNearestShape)
         rec.freeRate = 1.0f;   // 20 Hz: two whole cycles
         rec.waveform = waveform;
         VxLfoEngine lfo (0, 0, *m.md);
-        lfo.prepare (spec);
+        lfo.prepare (blockSpec);
         lfo.reset();
         return run (lfo, 4800);
     };
@@ -268,7 +268,7 @@ TEST (TdLfoEngine, CircleOutputsAndShapeRamp)
     rec.figure = 4;
     rec.freeRate = 0.0f;    // 0.01 Hz: the phase stays near 0
     TdLfoEngine lfo (3, 1, *m.md);
-    lfo.prepare (spec);
+    lfo.prepare (blockSpec);
     m.md->hostPpq = -1.0f;  // no alignment for a negative position
     float y = 0.0f;
     const float x = runX (lfo, 64, y);
@@ -294,7 +294,7 @@ TEST (TdLfoEngine, StoredFiguresOutsideTheTableDrawTheirNearestFigure)
         rec.figure = figure;
         rec.freeRate = 0.5f;
         TdLfoEngine lfo (3, 1, *m.md);
-        lfo.prepare (spec);
+        lfo.prepare (blockSpec);
         m.md->hostPpq = -1.0f;
         std::vector<float> xy;
         for (int b = 0; b < 8; ++b)
@@ -322,7 +322,7 @@ TEST (SahEngine, HoldsANewRandomValuePerCycleAndSeedsPin)
     auto sequence = [&] (juce::int64 seed)
     {
         SahEngine sah (0, 0, *m.md);
-        sah.prepare (spec);
+        sah.prepare (blockSpec);
         sah.reset();
         sah.setRandomSeed (seed);
         std::vector<float> held;
@@ -343,7 +343,7 @@ TEST (SahEngine, HoldsANewRandomValuePerCycleAndSeedsPin)
     SahEngine first (0, 0, *m.md), second (0, 0, *m.md);
     for (auto* s : { &first, &second })
     {
-        s->prepare (spec);
+        s->prepare (blockSpec);
         s->reset();
     }
     std::vector<float> fa, fb;
@@ -363,7 +363,7 @@ TEST (SahEngine, BipolarRangeAndOff)
     rec.bipolar = true;
     rec.freeRate = 1.0f;
     SahEngine sah (5, 1, *m.md);
-    sah.prepare (spec);
+    sah.prepare (blockSpec);
     sah.reset();
     sah.setRandomSeed (7);
     run (sah, 512);
@@ -387,7 +387,7 @@ TEST (EnvEngine, StagesAndTimes)
     auto& rec = m.md->gridSamplers[0].envs[0];
     rec.on = true;
     EnvEngine env (0, 0, *m.md);
-    env.prepare (spec);
+    env.prepare (blockSpec);
     env.startNote (1.0f);
     EXPECT_NEAR (env.getAttackTime(), 0.001f, 1.0e-6f);
     EXPECT_NEAR (env.getDecayTime(), 0.0555f, 0.0005f);
@@ -441,7 +441,7 @@ TEST (GridModeModEngine, FillsChannelsOneToTen)
     BusModel m;
     GridMode_ModEngine bank (4, *m.md);
     ModBuffer mod;
-    bank.prepare (spec);
+    bank.prepare (blockSpec);
     bank.modBlock = mod.block();
     mod.buffer.setSample (0, 0, 0.7f);
     for (int ch = 1; ch < 11; ++ch)
@@ -467,7 +467,7 @@ TEST (GridModeModEngine, FillsChannelsOneToTen)
     g.envs[0].on = true;
     GridMode_ModEngine other (5, *m.md);   // same slots, another track: stays silent
     ModBuffer otherMod;
-    other.prepare (spec);
+    other.prepare (blockSpec);
     other.modBlock = otherMod.block();
 
     bank.startNote (1.0f);
@@ -500,7 +500,7 @@ TEST (SahEngine, NewValueFillsTheBlockFromThePhasePastTheWrapAndTheNextWaitsFive
     rec.freeRate = 1.0f;                  // 20 Hz: 2400 samples a cycle, no wrap but the forced ones
     m.md->hostPpq = 0.0f;                 // aligned once, to half a cycle (0.05 beat later)
     SahEngine sah (0, 0, *m.md);
-    sah.prepare (spec);
+    sah.prepare (blockSpec);
     sah.reset();
     sah.setRandomSeed (3);
     for (int b = 0; b < 16; ++b)
