@@ -110,13 +110,18 @@ void MasterCompDispPanel::setThreshAndRatio (float t, float r)
     const float kx = X + t * gW - 0.5f * strokeWidth, ky = Y + gH * (1.0f - t);
 
     // Built inline: two dashed lines are no work for a thread of their own.
-    juce::Path guides, guideLines;
-    guideLines.startNewSubPath (kx, Y);
-    guideLines.lineTo (kx, Y + gH);
-    guideLines.startNewSubPath (X, ky);
-    guideLines.lineTo (X + gW, ky);
+    // Each guide is dashed on its own: dashing both as one path draws a stroke from the end of
+    // the vertical guide to the start of the horizontal one, across the graph.
+    juce::Path guides;
     const float dash[] = { juce::jmax (guideDashFactor * gH, 1.0f), juce::jmax (guideDashFactor * gH, 1.0f) };
-    juce::PathStrokeType (guideStroke).createDashedStroke (guides, guideLines, dash, 2);
+    for (const auto& line : { juce::Line<float> (kx, Y, kx, Y + gH), juce::Line<float> (X, ky, X + gW, ky) })
+    {
+        juce::Path guide, dashed;
+        guide.startNewSubPath (line.getStart());
+        guide.lineTo (line.getEnd());
+        juce::PathStrokeType (guideStroke).createDashedStroke (dashed, guide, dash, 2);
+        guides.addPath (dashed);
+    }
 
     const double ratio = 1.0 + 9.0 * (juce::dsp::FastMathApproximations::exp (std::log (20.0) * (double) r) - 1.0) / 19.0;
     slope = (float) (1.0 / juce::jmax (ratio, 1.0));

@@ -56,7 +56,25 @@ TEST_F (CompDisplay, TransferCurveFollowsThresholdAndRatio)
         EXPECT_NEAR (bounds.getBottom(), g.getBottom(), 1.0f);
         EXPECT_NEAR (bounds.getY(), g.getY() + c.endYFraction * g.getHeight(), 1.0f) << c.t << " " << c.r;
     }
+    // The guides are a vertical and a horizontal line through the knee, and nothing between them:
+    // every point of their outline lies on one of the two lines.
+    int points = 0, astray = 0;
+    for (const float t : { 0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 0.95f })
+    {
+        disp.setThreshAndRatio (t, 0.5f);
+        const float kneeX = g.getX() + t * g.getWidth() - 0.5f * disp.strokeWidth, kneeY = g.getY() + (1.0f - t) * g.getHeight();
+        for (juce::PathFlatteningIterator it (disp.guideLayer.getPath()); it.next();)
+            for (const auto& p : { juce::Point<float> (it.x1, it.y1), juce::Point<float> (it.x2, it.y2) })
+            {
+                ++points;
+                astray += (std::abs (p.x - kneeX) > 1.0f && std::abs (p.y - kneeY) > 1.0f) ? 1 : 0;
+            }
+    }
+    EXPECT_GT (points, 0);
+    EXPECT_EQ (astray, 0) << "a stroke crosses the graph between the guides";
+
     // Threshold 1: the guide lines run along the right and top edges.
+    disp.setThreshAndRatio (1.0f, 0.552f);
     const auto guides = disp.guideLayer.getPath().getBounds();
     EXPECT_NEAR (guides.getRight(), g.getRight(), 1.0f);
     EXPECT_NEAR (guides.getY(), g.getY(), 0.5f);
