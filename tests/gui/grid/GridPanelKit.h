@@ -26,18 +26,10 @@ protected:
 
     std::unique_ptr<Tromblet2AudioProcessor> processor;
 };
-/** Runs the message loop until the condition holds or the time is up; true when it held. A
-    loaded machine delays timers, so waits for a delayed step poll instead of sleeping once. */
+/** The grid tests' name for the shared wait: until the condition holds or the time is up. */
 template <class Condition>
 bool runUntil (Condition&& done, int maxMs = 3000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        runMessages (5);
-    }
-    return true;
+    return runMessagesUntil (std::forward<Condition> (done), maxMs);
 }
 } // namespace vxtest
