@@ -365,8 +365,13 @@ TEST (PrmStepRows, ChooserMarksTheShapeAndChoosingWritesTheStep)
     ASSERT_NE (cells, nullptr);
     auto& cell = cells->cells[6];
 
+    // The clicks land on the cell's overlay, which covers the cell; the combo below takes none.
     // Outside an editor window the chooser does not open.
-    cell.openShapeSelPanel();
+    const ShapeSelCompOverlay& overlay = cell.overlay;
+    EXPECT_EQ (overlay.getParentComponent(), &cell);
+    EXPECT_EQ (overlay.getBounds(), cell.getLocalBounds());
+    EXPECT_EQ (cell.getComponentAt (cell.getLocalBounds().getCentre()), &overlay);
+    cell.overlay.mouseDown (vxtest::mouseEventAt (cell.overlay, { 3.0f, 3.0f }));
     EXPECT_EQ (cell.chooserBox, nullptr);
 
     cell.combo.setSelectedItemIndex (4, juce::sendNotificationSync);
