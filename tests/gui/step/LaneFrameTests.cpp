@@ -248,7 +248,7 @@ TEST (LaneFrame, RelaysCommandsAndTheTreeToItsPages)
 
     rig.frame.rndRstNudge (1, 0);
     rig.frame.laneMenuAction (3, 1); // the row of lane 3 addresses page 4
-    rig.frame.rndRstNudge (9, 1);    // a placeholder page is skipped
+    rig.frame.rndRstNudge (9, 1);    // tab 9 keeps its own editor: no recording page hears it
     EXPECT_EQ (level.codes, (std::vector<int> { 0 }));
     EXPECT_EQ (playFx.codes, (std::vector<int> { 1 }));
 
