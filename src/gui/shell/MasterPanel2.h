@@ -6,7 +6,6 @@
 #include "gui/laf/VxLafPool.h"
 #include "gui/master/MixerPanel.h"
 #include "gui/master/SendFxPanel.h"
-#include "gui/shell/VxPanelPlaceholder.h"
 
 #include <set>
 

@@ -9,7 +9,6 @@
 #include "gui/shell/VxMainMenuHandler.h"
 #include "gui/shell/VxPresetFiles.h"
 #include "gui/shell/VxBgComp.h"
-#include "gui/shell/VxPanelPlaceholder.h"
 #include "gui/step/SliceLaneHosts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -11,7 +11,6 @@
 #include "gui/shell/SlicerMainPanel.h"
 #include "gui/step/CenterMainPanel.h"
 #include "gui/shell/VxBgComp.h"
-#include "gui/shell/VxPanelPlaceholder.h"
 
 /** The panel right of the sample browser, laid out in its own 1050 x 780 units: the top strip
     (slot selector, menu bar, master volume), the slicer view, the centre panel and the bottom
@@ -28,7 +27,8 @@ public:
 
     void resized() override;
 
-    /** Hooks the editor calls on the processor's commands; the panels they reach come later. */
+    /** Binds the mode selector, the slicer view and the centre panel to a state. It and the hooks
+        below are what the editor calls on the processor's commands. */
     void setValueTree (const juce::ValueTree& tree);
     void thumbnailChanged()
     {

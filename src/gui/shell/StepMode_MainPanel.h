@@ -4,7 +4,6 @@
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/master/GridPatternPanel.h"
 #include "gui/shell/MasterPanel2.h"
-#include "gui/shell/VxPanelPlaceholder.h"
 #include "gui/step/LaneHosts.h"
 #include "gui/step/StepMode_CtrlPanel.h"
 #include "gui/step/StepMode_OnOffEtcLane.h"

@@ -2,6 +2,7 @@
 
 #include "gui/base/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
+#include "gui/step/FxPanel.h"
 #include "gui/step/LaneHosts.h"
 #include "gui/step/TrackFxSetup.h"
 #include "model/MasterData.h"
@@ -43,6 +44,12 @@ const juce::NormalisableRange<double> unitRange { 0.0, 1.0 };
 
 /** The lane's bipolar bars: Tune by 1/24 of their height per semitone, Pan by 1/100. */
 bool isBipolar (int lane) { return lane == LaneTable::tune || lane == LaneTable::pan; }
+
+/** 0..10 or the step-effect lane; any other number is held to the table, as before. */
+int laneIndexFor (int lane)
+{
+    return lane == LaneTable::stepFxLane ? lane : juce::jlimit (0, LaneTable::numLanes - 1, lane);
+}
 } // namespace
 
 const LaneDef& LaneTable::lane (int index) { return lanes[juce::jlimit (0, numLanes - 1, index)]; }
@@ -51,8 +58,10 @@ juce::String LaneTable::head (int unit, int laneIndex) { return "B_C_" + unitPre
 
 //==============================================================================
 PrmLaneUnit::PrmLaneUnit (int u, int l, MasterData& d)
-    : unit (u), lane (juce::jlimit (0, LaneTable::numLanes - 1, l)), title (LaneTable::lane (l).title), data (d), mslider (lane, d)
+    : unit (u), lane (laneIndexFor (l)), title (l == LaneTable::stepFxLane ? "" : LaneTable::lane (l).title), data (d), mslider (lane, d)
 {
+    // The step-effect lane has no row in the table: its unplaced mirrors get no lane's texts.
+    const bool tableLane = ! isStepFxLane();
     const auto& def = LaneTable::lane (lane);
     const auto& t = *colorTheme;
     headerPath.setFill (t.stepCellColor);
@@ -68,8 +77,9 @@ PrmLaneUnit::PrmLaneUnit (int u, int l, MasterData& d)
     if (lane == LaneTable::level)
         for (auto& bar : mslider.stepSliders)
             bar.setLookAndFeel (levelBarLaf);
-    for (auto& bar : mslider.stepSliders)
-        bar.textFromValueFunction = [fn = def.barText] (double v) { return fn (v); };
+    if (tableLane)
+        for (auto& bar : mslider.stepSliders)
+            bar.textFromValueFunction = [fn = def.barText] (double v) { return fn (v); };
 
     if (lane == LaneTable::tune)
         detuneKnob = makeExtraKnob();
@@ -117,12 +127,15 @@ PrmLaneUnit::PrmLaneUnit (int u, int l, MasterData& d)
         reverseButton.onClick = [this] { reverseButtonClicked(); };
     }
 
-    TrackFxSetup::setupKnob (paramKnob, def.title, t.knobThumbColor, t.knobOutlineColor.brighter (0.1f), knobFontSize, *this);
+    TrackFxSetup::setupKnob (paramKnob, title, t.knobThumbColor, t.knobOutlineColor.brighter (0.1f), knobFontSize, *this);
     paramKnob.setLookAndFeel (numboxLaf);
-    mslider.setTooltip (def.barTooltip);
-    paramKnob.setTooltip (def.baseTooltip);
-    if (def.baseText != nullptr)
-        paramKnob.textFromValueFunction = [fn = def.baseText] (double v) { return fn (v); };
+    if (tableLane)
+    {
+        mslider.setTooltip (def.barTooltip);
+        paramKnob.setTooltip (def.baseTooltip);
+        if (def.baseText != nullptr)
+            paramKnob.textFromValueFunction = [fn = def.baseText] (double v) { return fn (v); };
+    }
     if (isBipolar (lane))
         paramKnob.getProperties().set (VxProps::biflag, 1);
     if (detuneKnob != nullptr)
@@ -207,6 +220,14 @@ juce::Component* PrmLaneUnit::getStepRow() const noexcept
 void PrmLaneUnit::setValueTree (juce::ValueTree t)
 {
     tree = t;
+    if (isStepFxLane())
+    {
+        // Its Step Control and base knob have no properties of their own: they stay unbound.
+        prepareFxPanel();
+        fxPanel->setValueTree (tree);
+        stepButtonClicked();
+        return;
+    }
     auto steps = tree.getChildWithName ("stepmodetree");
     const auto& def = LaneTable::lane (lane);
     mslider.setAttachment (steps, LaneTable::head (unit, lane) + "_a", lane, def.stepDefault, stepRange (def));
@@ -268,6 +289,13 @@ void PrmLaneUnit::addMmenu (juce::ValueTree& steps)
     resized();
 }
 
+void PrmLaneUnit::prepareFxPanel()
+{
+    fxPanel = std::make_unique<FxPanel> (lane, data);
+    addAndMakeVisible (*fxPanel);
+    resized();
+}
+
 void PrmLaneUnit::stepButtonClicked()
 {
     const bool on = stepButton.getToggleState();
@@ -306,6 +334,12 @@ void PrmLaneUnit::snapChanged()
 
 void PrmLaneUnit::rndRstNudge (int code)
 {
+    if (isStepFxLane())
+    {
+        if (fxPanel != nullptr)
+            fxPanel->rndRstNudge (code);
+        return;
+    }
     const PrmStepRows::Locks locks = data.stepModeData.samplerData.stepLocks;
     const auto& def = LaneTable::lane (lane);
     const juce::Range<double> span { def.stepMin, def.stepMax };
@@ -356,6 +390,8 @@ void PrmLaneUnit::setConnectState (const VxStepCells::ConnectState& connected)
     }
     if (stepMenuPanel != nullptr)
         stepMenuPanel->setConnectState (connected);
+    if (fxPanel != nullptr)
+        fxPanel->setConnectState (connected);
 }
 
 void PrmLaneUnit::handleCommandMessage (int commandId)
@@ -402,6 +438,12 @@ void PrmLaneUnit::buttonClicked (juce::Button* b)
 
 void PrmLaneUnit::resized()
 {
+    if (isStepFxLane())
+    {
+        if (fxPanel != nullptr)
+            fxPanel->setBounds (getLocalBounds());
+        return;
+    }
     const int W = getWidth(), H = getHeight();
     const int hh = juce::jmin (H, headerHeight);
 

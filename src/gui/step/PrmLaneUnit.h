@@ -15,6 +15,7 @@
 #include "gui/step/PrmStepRows.h"
 #include "gui/step/StepHosts.h"
 
+class FxPanel;
 class MasterData;
 
 /** The eleven parameter lanes of a step unit, as data: property letter, titles, the step
@@ -37,6 +38,8 @@ namespace LaneTable
 {
 constexpr int numLanes = 11;
 enum Lane { level, chance, reverse, playFx, roll, tune, pan, filter, ampEnv, sendDelay, sendReverb };
+/** The step-effect lane: no entry of the table, its panel binds its own properties. */
+constexpr int stepFxLane = 12;
 const LaneDef& lane (int index);
 /** "A_" .. "E_" for units 0..4 (clamped). */
 juce::String unitPrefix (int unit);
@@ -48,7 +51,8 @@ juce::String head (int unit, int lane);
     lane's per-step row (reverse toggles, play-effect shapes or roll menus) while the lane's
     Step Control is on, randomise and reset, and the playhead. The lane also holds its Step
     Control toggle and base knobs, unplaced, as bound mirrors of the state they share with the
-    lane list and the quick panel. */
+    lane list and the quick panel. Built with lane 12, the lane is the step-effect lane: its
+    FxPanel fills it and takes the tree, the randomise and reset codes and the join flags. */
 class PrmLaneUnit : public VxGuiBase, public juce::MultiTimer, public juce::Button::Listener, public StepLaneEditorPage
 {
 public:
@@ -61,7 +65,8 @@ public:
     ~PrmLaneUnit() override;
 
     void setValueTree (juce::ValueTree tree) override;
-    /** 0 randomise, 1 reset; 4 and 5 randomise and reset the bars of the lanes with a row. */
+    /** 0 randomise, 1 reset; 4 and 5 randomise and reset the bars of the lanes with a row.
+        The step-effect lane hands every code to its panel. */
     void rndRstNudge (int code) override;
     void stepButtonClicked();
     void reverseButtonClicked();
@@ -77,6 +82,7 @@ public:
     juce::Rectangle<int> getTitleBox() const noexcept { return titleBox; }
     /** The row above the bars on lanes 2 to 4, nullptr elsewhere. */
     juce::Component* getStepRow() const noexcept;
+    bool isStepFxLane() const noexcept { return lane == LaneTable::stepFxLane; }
 
     const int unit, lane;
     int lastStepPos = -1;
@@ -97,6 +103,8 @@ public:
     std::unique_ptr<Mbutton> mbutton;
     std::unique_ptr<PrmStepMenuPanel> stepMenuPanel;
     std::unique_ptr<PrmStepPlyFxBtnPanel> plyFxBtnPanel;
+    /** The step-effect lane's panel (lane 12 only), built by setValueTree. */
+    std::unique_ptr<FxPanel> fxPanel;
     juce::DrawablePath headerPath, bodyPath, titlePath;
     AniButton stepButton;
     std::array<AniButton, 2> rndRstButtons;
@@ -108,6 +116,7 @@ public:
 private:
     void addMbutton (juce::ValueTree& stepTree);
     void addMmenu (juce::ValueTree& stepTree);
+    void prepareFxPanel();
     void layoutRows();
     juce::Identifier prop (const char* suffix) const { return LaneTable::head (unit, lane) + suffix; }
     std::unique_ptr<AniSlider> makeExtraKnob();

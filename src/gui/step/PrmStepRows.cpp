@@ -128,7 +128,7 @@ void PrmStepMenuPanel::resized()
 }
 
 //==============================================================================
-void ShapeSelComp::Overlay::mouseDown (const juce::MouseEvent&)
+void ShapeSelCompOverlay::mouseDown (const juce::MouseEvent&)
 {
     if (auto* cell = findParentComponentOfClass<ShapeSelComp>())
         cell->openShapeSelPanel();

@@ -60,6 +60,14 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrmStepMenuPanel)
 };
 
+/** The transparent cover of a shape cell: it takes the cell's clicks (the combo box below
+    takes none) and opens the chooser of the cell it lies in. */
+class ShapeSelCompOverlay : public juce::Component
+{
+public:
+    void mouseDown (const juce::MouseEvent&) override;
+};
+
 /** One step's play-effect shape: a combo box of the forty shapes drawn as its shape, and a
     transparent overlay that takes the clicks and opens the shape chooser. */
 class ShapeSelComp : public juce::Component
@@ -81,14 +89,9 @@ public:
     juce::Random random;
     juce::Component::SafePointer<juce::CallOutBox> chooserBox;
 
-private:
-    class Overlay : public juce::Component
-    {
-    public:
-        void mouseDown (const juce::MouseEvent&) override;
-    };
+    ShapeSelCompOverlay overlay;
 
-    Overlay overlay;
+private:
     juce::SharedResourcePointer<VxParamAttacher> paramAttacher;
     juce::SharedResourcePointer<Tromblet2_ColorTheme> colorTheme;
     VxSharedLaf<VxCLAF_PlyFxMenu> plyFxMenuLaf;

@@ -264,10 +264,11 @@ void SliceLaneUnit::showHideOverlay (bool show, int step)
         stepOverlay.setVisible (false);
         return;
     }
-    // Callers pass a step index; anything else is held to the sixteen steps.
+    // Callers pass a step index; anything else is held to the sixteen steps, and a start past
+    // the last step reaches no further.
     overlayStep = juce::jlimit (0, numSteps - 1, step);
     int n = 0;
-    while (overlayStep + n < numSteps - 1 && stepConnectStates[(size_t) (overlayStep + n)])
+    while (step < numSteps && overlayStep + n < numSteps && stepConnectStates[(size_t) (overlayStep + n)])
         ++n;
     overlayLeng = n;
     const auto e = juce::jmin (overlayStep + n, numSteps - 1);

@@ -1,6 +1,7 @@
 #include "GridTestKit.h"
 #include "gui/grid/GridTrkSettingPanel.h"
 #include "gui/shell/MyAudioThumbnail.h"
+#include "support/Display.h"
 #include "support/EditorFixture.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,7 @@ TEST_F (TrackStripEditorTest, GridIdentifiersGetNoHostAttachment)
 
 TEST_F (TrackStripEditorTest, PopupsCloseWithTheirStrip)
 {
+    VX_SKIP_WITHOUT_DISPLAY();
     auto root = schemaRoot();
     auto strip = std::make_unique<GridTrkUnitPanel> (&processor->paramState, 1, processor->thumbnails);
     editor->addAndMakeVisible (*strip);

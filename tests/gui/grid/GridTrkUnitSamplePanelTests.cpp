@@ -2,6 +2,7 @@
 #include "gui/base/VxComponentProps.h"
 #include "gui/grid/GridTrkUnitSamplePanel.h"
 #include "gui/shell/MyAudioThumbnail.h"
+#include "support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,7 @@ TEST_F (SampleSlotTest, DropsAreCheckedAndClamped)
 
 TEST_F (SampleSlotTest, ReplacingAsksFirst)
 {
+    VX_SKIP_WITHOUT_DISPLAY();
     auto first = sliceSource (1, 0.1, 0.2);
     drop (*first);
     hub.focusCalls.clear();
@@ -154,6 +156,7 @@ TEST_F (SampleSlotTest, ReplacingAsksFirst)
 
 TEST_F (SampleSlotTest, ConfirmationOutlivesItsSourceAndItsSlot)
 {
+    VX_SKIP_WITHOUT_DISPLAY();
     auto first = sliceSource (1, 0.1, 0.2);
     drop (*first);
 

@@ -1,7 +1,9 @@
 // The slice start/end editor and its zoom frame: which keys it reads and writes, the marker
-// drags and their limits, the write on close, and the zoom by wheel and by the zoom bar.
+// drags and their limits, the write on close, the zoom by wheel and by the zoom bar, and the
+// frame's wrapper with side margins.
 #include "gui/grid/SampleEditMainPanel.h"
 #include "gui/shell/MyAudioThumbnail.h"
+#include "params/VxStateTreeSchema.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +233,63 @@ TEST (SliceEditor, ZoomByWheelAndByTheZoomBar)
     frame.viewport.setViewedComponent (nullptr);
     EXPECT_EQ (panel.getParentComponent(), nullptr);
     EXPECT_EQ (panel.markers[0]->getParentComponent(), &panel);
+}
+
+TEST (SliceEditor, MarginWrapperHoldsAGridTrackFrameBetweenItsMargins)
+{
+    // Nothing in the editor builds the wrapper: it stands here on the full state schema under a
+    // plain parent, a command log standing in for the pitch page that opens it.
+    juce::ValueTree root (vx::stateTree::masterTreeType);
+    vx::stateTree::buildSchema (root);
+    auto track = root.getChildWithName ("gridtree").getChildWithName ("gridtrksettingtree").getChildWithName ("trktree6");
+    ASSERT_TRUE (track.isValid());
+    track.setProperty ("D_F_slu", 2, nullptr);
+    track.setProperty ("D_F_slp1", 0.1, nullptr);
+    track.setProperty ("D_F_slp2", 0.5, nullptr);
+    track.setProperty ("F_F_a", 0.0, nullptr);
+    track.setProperty ("F_F_b", 1.0, nullptr);
+
+    juce::OwnedArray<MyAudioThumbnail> none;
+    CommandLog pitchPage;
+    juce::Component parent;
+    parent.setSize (1200, 200);
+    auto wrapper = std::make_unique<SampleEditMainPanel2> (pitchPage, 5, root, none);
+    parent.addAndMakeVisible (*wrapper);
+    auto& frame = wrapper->frame;
+    EXPECT_EQ (frame.getParentComponent(), wrapper.get());
+    EXPECT_TRUE (frame.isVisible());
+
+    // A tenth of the width, truncated, comes off each side; the height is the wrapper's.
+    const struct { int width, height; juce::Rectangle<int> expected; } layouts[] = {
+        { 1000, 140, { 100, 0, 800, 140 } },
+        { 999, 140, { 99, 0, 801, 140 } },
+        { 9, 30, { 0, 0, 9, 30 } },
+        { 0, 0, { 0, 0, 0, 0 } },
+    };
+    for (const auto& c : layouts)
+    {
+        wrapper->setSize (c.width, c.height);
+        EXPECT_EQ (frame.getBounds(), c.expected) << c.width << " x " << c.height;
+        EXPECT_EQ (frame.editPanel.getWidth(), c.expected.getWidth()) << "at zoom 1 the panel fills the frame";
+    }
+
+    // The frame edits grid track 6: the slice is read from its tree, the play range written back.
+    wrapper->setSize (1000, 140);
+    const auto& panel = frame.editPanel;
+    EXPECT_FALSE (panel.stepMode);
+    EXPECT_EQ (panel.unitOrTrack, 5);
+    EXPECT_EQ (panel.step, 0);
+    EXPECT_EQ (panel.slot, 2);
+    EXPECT_FLOAT_EQ (panel.sliceStart, 0.1f);
+    EXPECT_FLOAT_EQ (panel.sliceEnd, 0.5f);
+    dragMarker (*frame.editPanel.markers[0], 200.0f);
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return (double) track["F_F_a"] > 0.0; }, 2000));
+    EXPECT_NEAR ((double) track["F_F_a"], 200.0 / 800.0, 1.0e-6);
+    EXPECT_DOUBLE_EQ ((double) track["F_F_b"], 1.0);
+    EXPECT_FALSE (root.getChildWithName ("stepmodetree").hasProperty ("B_B_A_100_a")) << "no step is touched";
+
+    // Closing tells the pitch page once; grid mode sends no 1001 before it.
+    wrapper.reset();
+    vxtest::runMessages (30);
+    EXPECT_EQ (pitchPage.ids, juce::Array<int> { SampleEditMainPanel::cmdClosed });
 }

@@ -2,6 +2,7 @@
 #include "gui/master/GridPatternPanel.h"
 #include "gui/master/MasterHosts.h"
 #include "support/Artefacts.h"
+#include "support/Display.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
 #include "support/WidgetKit.h"
@@ -214,6 +215,7 @@ class PatternStripInEditor : public vxtest::EditorFixture
 
 TEST_F (PatternStripInEditor, RightClickOpensTheSlotMenuWithoutSelecting)
 {
+    VX_SKIP_WITHOUT_DISPLAY();
     auto& strip = editor->mainPanel->centrePanel.stepModePanel.patternPanel;
     juce::Component::SafePointer<SnapButtonBase> button (&strip.patternSelector.snapButtons[5]);
     ASSERT_FALSE (button->getToggleState());

@@ -227,7 +227,10 @@ TEST (LaneFrame, RelaysCommandsAndTheTreeToItsPages)
     for (auto* p : { &quick, &level, &playFx, &roll, &filter })
         ASSERT_EQ (p->trees.size(), 1u);
     EXPECT_EQ (quick.trees[0], rig.root);
-    vxtest::runMessages (30); // the recall's refresh of "Main"
+    // "Main" is refreshed twice: by the recall of the bound tree and by the frame's deferred
+    // first selection, which a loaded machine may run late.
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&quick] { return quick.commands.size() >= 2; }, 5000));
+    EXPECT_EQ (quick.commands, (std::vector<int> { 1000, 1000 }));
     quick.commands.clear();
 
     for (int id : { 1001, 1002, 4000, 777 })
@@ -248,7 +251,7 @@ TEST (LaneFrame, RelaysCommandsAndTheTreeToItsPages)
 
     rig.frame.rndRstNudge (1, 0);
     rig.frame.laneMenuAction (3, 1); // the row of lane 3 addresses page 4
-    rig.frame.rndRstNudge (9, 1);    // a placeholder page is skipped
+    rig.frame.rndRstNudge (9, 1);    // tab 9 keeps its own editor: no recording page hears it
     EXPECT_EQ (level.codes, (std::vector<int> { 0 }));
     EXPECT_EQ (playFx.codes, (std::vector<int> { 1 }));
 

@@ -1,9 +1,12 @@
 // The parameter lane editor and its per-step rows, built on a bare model under a stand-in
 // parent: layout, what Step Control shows, drawing with the mouse, randomise and reset around
-// locked steps, the playhead, the commands the lane frame sends and the pan lane's mixer call.
+// locked steps, the playhead, the commands the lane frame sends, the pan lane's mixer call and
+// the step-effect lane (lane 12), which no lane frame builds.
+#include "gui/step/FxPanel.h"
 #include "gui/step/LaneHosts.h"
 #include "gui/step/PrmLaneUnit.h"
 
+#include "support/Artefacts.h"
 #include "support/MessagePump.h"
 #include "support/ModelKit.h"
 #include "support/WidgetKit.h"
@@ -362,8 +365,13 @@ TEST (PrmStepRows, ChooserMarksTheShapeAndChoosingWritesTheStep)
     ASSERT_NE (cells, nullptr);
     auto& cell = cells->cells[6];
 
+    // The clicks land on the cell's overlay, which covers the cell; the combo below takes none.
     // Outside an editor window the chooser does not open.
-    cell.openShapeSelPanel();
+    const ShapeSelCompOverlay& overlay = cell.overlay;
+    EXPECT_EQ (overlay.getParentComponent(), &cell);
+    EXPECT_EQ (overlay.getBounds(), cell.getLocalBounds());
+    EXPECT_EQ (cell.getComponentAt (cell.getLocalBounds().getCentre()), &overlay);
+    cell.overlay.mouseDown (vxtest::mouseEventAt (cell.overlay, { 3.0f, 3.0f }));
     EXPECT_EQ (cell.chooserBox, nullptr);
 
     cell.combo.setSelectedItemIndex (4, juce::sendNotificationSync);
@@ -479,4 +487,142 @@ TEST (PrmLanePan, ReachesTheMixerStripOnlyWhereOneExists)
     PrmLaneUnit alone (0, LaneTable::pan, m.model);
     alone.setValueTree (root);
     EXPECT_FALSE (alone.mslider.isVisible());
+}
+
+//==============================================================================
+namespace
+{
+/** Stands in for the lane frame's page area: the editor's dark background. */
+struct LanePage : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (colorTheme->bgColor); }
+    juce::SharedResourcePointer<Tromblet2_ColorTheme> colorTheme;
+};
+
+/** A lane 12 on a fresh tree, under a stand-in page at the step-effect lane's design size. */
+struct StepFxLaneKit
+{
+    StepFxLaneKit()
+    {
+        parent.setSize (1300, 320);
+        parent.addAndMakeVisible (editor);
+        editor.setBounds (0, 0, 1280, 300);
+        editor.setValueTree (root);
+    }
+
+    juce::ValueTree steps() const { return stepsOf (root); }
+    bool stepOn (int slot, int step) const { return (bool) steps()[FxPanel::rowHead (slot) + juce::String (10 + step)]; }
+    void setRow (int slot, bool on)
+    {
+        for (int step = 0; step < 16; ++step)
+            steps().setProperty (FxPanel::rowHead (slot) + juce::String (10 + step), on, nullptr);
+    }
+
+    std::unique_ptr<vxtest::BareModel> model = std::make_unique<vxtest::BareModel>();
+    juce::ValueTree root = freshRoot();
+    LanePage parent;
+    PrmLaneUnit editor { 0, LaneTable::stepFxLane, model->model };
+};
+
+int countFxPanels (const PrmLaneUnit& lane)
+{
+    int n = 0;
+    for (auto* child : lane.getChildren())
+        n += dynamic_cast<FxPanel*> (child) != nullptr ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST (PrmLaneStepFx, Lane12IsTheStepEffectLaneNotSendReverb)
+{
+    StepFxLaneKit k;
+    EXPECT_EQ (k.editor.lane, LaneTable::stepFxLane);
+    ASSERT_NE (k.editor.fxPanel, nullptr);
+    EXPECT_EQ (k.editor.fxPanel->getParentComponent(), &k.editor);
+    EXPECT_TRUE (k.editor.fxPanel->isVisible());
+    EXPECT_EQ (k.editor.fxPanel->lane, LaneTable::stepFxLane) << "the panel gets its creator's lane";
+    EXPECT_EQ (k.editor.getStepRow(), nullptr);
+
+    // The panel bound the whole tree: its properties exist with their defaults.
+    EXPECT_EQ ((int) k.steps()["B_I_a"], 15);
+    EXPECT_EQ ((int) k.steps()["B_I_b"], 1);
+    EXPECT_TRUE ((bool) k.steps()["B_H_A_v"]);
+    EXPECT_TRUE (k.steps().hasProperty ("B_C_P_l25"));
+    EXPECT_FALSE ((bool) k.steps()["B_C_P_l25"]);
+    // Nothing of the Send Reverb lane (letter K), nor of any table lane, is created.
+    for (int i = 0; i < k.steps().getNumProperties(); ++i)
+        EXPECT_FALSE (k.steps().getPropertyName (i).toString().startsWith ("B_C_A_")) << k.steps().getPropertyName (i).toString();
+    EXPECT_TRUE (k.editor.title.isEmpty());
+
+    // A number that names no lane is still held to the table.
+    PrmLaneUnit eleven (0, 11, k.model->model), thirteen (0, 13, k.model->model);
+    EXPECT_EQ (eleven.lane, LaneTable::sendReverb);
+    EXPECT_EQ (thirteen.lane, LaneTable::sendReverb);
+    EXPECT_EQ (thirteen.title, "Send Reverb");
+}
+
+TEST (PrmLaneStepFx, ThePanelFillsTheLaneAndNothingElseIsPlaced)
+{
+    StepFxLaneKit k;
+    for (const auto size : { juce::Point<int> (1280, 300), juce::Point<int> (928, 225), juce::Point<int> (0, 0) })
+    {
+        k.editor.setSize (size.x, size.y);
+        EXPECT_EQ (k.editor.fxPanel->getBounds(), Rect (0, 0, size.x, size.y));
+        for (auto* c : { (juce::Component*) &k.editor.mslider, (juce::Component*) &k.editor.rndRstButtons[0],
+                         (juce::Component*) &k.editor.rndRstButtons[1], (juce::Component*) &k.editor.stepButton,
+                         (juce::Component*) &k.editor.paramKnob })
+            EXPECT_TRUE (c->getBounds().isEmpty());
+    }
+    // At the design size the panel lays out its own children: the right column starts at 352.
+    k.editor.setSize (1280, 300);
+    EXPECT_EQ (k.editor.fxPanel->rows[0].getBounds(), Rect (352, 198, 928, 24));
+
+    k.parent.setSize (1280, 300);
+    const auto image = k.parent.createComponentSnapshot (k.parent.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE (vxtest::savePng (image, "step_fx_lane_in_prm_lane.png"));
+}
+
+TEST (PrmLaneStepFx, TreeCodesAndJoinFlagsReachThePanel)
+{
+    StepFxLaneKit k;
+    for (int slot = 0; slot < 4; ++slot)
+        k.setRow (slot, true);
+    vxtest::drainMessages(); // the step toggles hear the tree asynchronously
+
+    // Codes go on unchanged: 1 resets slot M's row, 7 slot P's; 0..7 are the panel's codes,
+    // not the table lanes' randomise and reset of bars.
+    k.editor.rndRstNudge (1);
+    for (int step = 0; step < 16; ++step)
+    {
+        EXPECT_FALSE (k.stepOn (0, step)) << step;
+        EXPECT_TRUE (k.stepOn (3, step)) << step;
+    }
+    k.editor.rndRstNudge (7);
+    for (int step = 0; step < 16; ++step)
+    {
+        EXPECT_FALSE (k.stepOn (3, step)) << step;
+        EXPECT_TRUE (k.stepOn (1, step) && k.stepOn (2, step)) << step;
+    }
+
+    VxStepCells::ConnectState joined {};
+    joined[4] = true;
+    k.editor.setConnectState (joined);
+    for (auto& row : k.editor.fxPanel->rows)
+    {
+        EXPECT_TRUE (row.connectState[4]);
+        EXPECT_FALSE (row.stepButtons[5].isVisible()) << "step 5 joins step 4";
+        EXPECT_TRUE (row.stepButtons[6].isVisible());
+    }
+
+    // A second tree: one panel, bound to the new tree only.
+    auto other = freshRoot();
+    juce::Component::SafePointer<FxPanel> first (k.editor.fxPanel.get());
+    k.editor.setValueTree (other);
+    EXPECT_EQ (first, nullptr) << "the old panel is gone";
+    EXPECT_EQ (countFxPanels (k.editor), 1);
+    EXPECT_EQ (k.editor.fxPanel->getBounds(), k.editor.getLocalBounds());
+    EXPECT_EQ ((int) stepsOf (other)["B_I_a"], 15);
+    k.editor.fxPanel->rows[0].stepButtons[9].setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE ((bool) stepsOf (other)[FxPanel::rowHead (0) + "19"]);
+    EXPECT_FALSE ((bool) k.steps()[FxPanel::rowHead (0) + "19"]) << "the old tree no longer follows";
 }

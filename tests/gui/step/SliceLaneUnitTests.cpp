@@ -306,6 +306,44 @@ TEST (SliceLaneUnit, StepLengthOverlayJoinsStepsIntoOneWideCell)
     EXPECT_FALSE ((bool) kit.steps["B_H_A_100_c"]) << "no commit while hidden";
 }
 
+TEST (SliceLaneUnit, StepLengthOverlayCountsTheRunUpToTheLastFlag)
+{
+    // The run from the start step counts every set flag up to flag 15, the last one included;
+    // the overlay still ends at step 15.
+    const struct { const char* name; int firstSet, lastSet, start, expectedLeng, lastCovered; } cases[] = {
+        { "fifteen flags from step 1", 1, 15, 1, 15, 15 },
+        { "all sixteen flags from step 0", 0, 15, 0, 16, 15 },
+        { "flag 15 alone from step 15", 15, 15, 15, 1, 15 },
+        { "flags 0 to 14 from step 0", 0, 14, 0, 15, 15 },
+        { "a clear flag ends the run", 2, 6, 2, 5, 7 },
+        { "a start on a clear flag", 2, 6, 8, 0, 8 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LaneKit kit;
+        auto& unit = kit.lane.unit;
+        for (int s = c.firstSet; s <= c.lastSet; ++s)
+            unit.stepConnectStates[(size_t) s] = true;
+        unit.showHideOverlay (true, c.start);
+        EXPECT_EQ (unit.overlayStep, c.start);
+        EXPECT_EQ (unit.overlayLeng, c.expectedLeng);
+        EXPECT_EQ (unit.stepOverlay.getBounds(),
+                   R (111 + c.start * 58, 0, (c.lastCovered - c.start + 1) * 58, 46));
+    }
+
+    // Committing the full run keeps every flag of it, the last one included.
+    LaneKit kit;
+    auto& unit = kit.lane.unit;
+    for (int s = 1; s <= 15; ++s)
+        unit.stepConnectStates[(size_t) s] = true;
+    unit.showHideOverlay (true, 1);
+    unit.stepLengChanged();
+    for (int s = 0; s < 16; ++s)
+        EXPECT_EQ (unit.stepConnectStates[(size_t) s], s >= 1) << s;
+    EXPECT_EQ (kit.cell (1).getWidth(), 15 * 58 - 1);
+}
+
 TEST (SliceLaneUnit, StepConstrainerSnapsToTheCellGrid)
 {
     StepConstrainer c;

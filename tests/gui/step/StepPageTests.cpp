@@ -96,7 +96,7 @@ TEST (StepPage, BindingReachesEveryPanelAndTrackEditDrivesTheFrame)
     view.laneFrame.tabButtonClicked (3, true);
     view.snapChanged();
     view.trigStepNudgeForStepMenus (0, 1);
-    vxtest::runMessages (40); // 1000 and 1002 reach the frame and its placeholder pages harmlessly
+    vxtest::runMessages (40); // 1000 and 1002 reach the frame and its lane pages harmlessly
     EXPECT_EQ (view.laneFrame.pages.getCurrentTabIndex(), 4);
 }
 

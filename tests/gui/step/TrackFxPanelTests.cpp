@@ -269,9 +269,9 @@ TEST (TrackFxSections, CompressorCurveFollowsThreshAtOnceAndLofiDisplayGetsRateA
     EXPECT_EQ (top.second, 65536);
     s.lofi.modKnobs[StepTrkFxLofiPanel::rate]->mainKnob.setValue (0.0, juce::sendNotificationSync);
     s.lofi.modKnobs[StepTrkFxLofiPanel::bits]->mainKnob.setValue (0.0, juce::sendNotificationSync);
-    vxtest::runMessages (30);
     EXPECT_EQ (s.lofi.display.getSrBit(), (LofiDispPanel2::SrBit { 100, 2 }));
-    EXPECT_FALSE (s.lofi.display.wavePath.getPath().isEmpty());
+    // The wave is rebuilt on the display's short timer, which a loaded machine may run late.
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&s] { return ! s.lofi.display.wavePath.getPath().isEmpty(); }, 5000));
 }
 
 TEST (TrackFxEditor, CommandThousandReReadsATreeReplacedWholesale)
