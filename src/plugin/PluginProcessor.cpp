@@ -315,6 +315,18 @@ void Tromblet2AudioProcessor::triggerGridTrack (int track)
         noteFifoData[(size_t) scope.startIndex1] = 36 + track;
 }
 
+std::vector<int> Tromblet2AudioProcessor::getQueuedNotes() const
+{
+    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+    noteFifo.prepareToRead (noteFifo.getNumReady(), start1, size1, start2, size2);
+    std::vector<int> notes;
+    for (int i = 0; i < size1; ++i)
+        notes.push_back (noteFifoData[(size_t) (start1 + i)]);
+    for (int i = 0; i < size2; ++i)
+        notes.push_back (noteFifoData[(size_t) (start2 + i)]);
+    return notes;
+}
+
 //==============================================================================
 void Tromblet2AudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {

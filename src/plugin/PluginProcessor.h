@@ -10,6 +10,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <vector>
+
 /** The plug-in instance a host creates: identity, buses, the audio callback, sample slots and
     their loading, previews, the host state chunk and the step-pattern operations.
 
@@ -73,7 +75,11 @@ public:
     void setSrcBlockToEngine();
     void previewFile (const juce::File& file, bool start);
     void previewSlice (int slot, juce::Range<float> region);
+    /** Queues note 36 + track for the next audio block, as a click on a grid track's sample
+        slot asks. */
     void triggerGridTrack (int track);
+    /** The note numbers queued for the next block, oldest first; reading takes none of them. */
+    std::vector<int> getQueuedNotes() const;
 
     //==============================================================================
     // State (message thread).

@@ -11,7 +11,7 @@ constexpr juce::uint32 gridColour = 0xff404040, curveColour = 0xffe0e0e0, barCol
 constexpr float reductionFloor = 1.0e-5f;
 } // namespace
 
-CompDispPanel::CompDispPanel (MasterData& d, int t) : track (SamplerFxIds::validTrack (t)), data (d)
+CompDispPanel::CompDispPanel (MasterData& d, int t) : track (SamplerFxIds::clampTrack (t)), data (d)
 {
     meterValues.reserve (256);
     fxdisp::setFill (gridPath, juce::Colour (gridColour));

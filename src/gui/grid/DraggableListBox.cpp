@@ -60,7 +60,6 @@ void DraggableListBoxItem::hideInsertLines()
 
 void DraggableListBoxItem::itemDropped (const SourceDetails& details)
 {
-    // Read before the rows are rebuilt: updateContent may delete this row.
     const bool upperHalf = details.localPosition.y < getHeight() / 2;
     hideInsertLines();
     if (auto* source = dynamic_cast<DraggableListBoxItem*> (details.sourceComponent.get()))
@@ -69,7 +68,8 @@ void DraggableListBoxItem::itemDropped (const SourceDetails& details)
             modelData.moveBefore (source->rowNum, rowNum);
         else
             modelData.moveAfter (source->rowNum, rowNum);
-        listBox.updateContent();
+        // Rebuilding deletes this row: leave it to the list box, after this handler returns.
+        listBox.updateContentSoon();
     }
 }
 

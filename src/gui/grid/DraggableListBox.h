@@ -17,10 +17,19 @@ struct DraggableListBoxItemData
 };
 
 /** A list box whose rows can be dragged onto other rows. */
-class DraggableListBox : public juce::ListBox, public juce::DragAndDropContainer
+class DraggableListBox : public juce::ListBox, public juce::DragAndDropContainer, private juce::AsyncUpdater
 {
 public:
     void paint (juce::Graphics& g) override;
+
+    /** Rebuilds the rows on a later turn of the message loop: a row that asks from inside its
+        own drop handler would otherwise be deleted while it still runs. */
+    void updateContentSoon() { triggerAsyncUpdate(); }
+    /** Whether a rebuild is still waiting. */
+    bool isContentUpdatePending() const { return isUpdatePending(); }
+
+private:
+    void handleAsyncUpdate() override { updateContent(); }
 };
 
 /** One row: drags itself, and shows where a row dragged over it would land. */

@@ -20,7 +20,7 @@ constexpr float fineLines[] = { 18.013f, 26.565f, 33.553f, 39.461f, 44.5789f, 49
 constexpr float mainLines[] = { 0.2075537f, 0.5522684f, 0.8969809f };
 } // namespace
 
-FilterDispPanel::FilterDispPanel (int track, MasterData& d) : trackIndex (samplerkit::validTrack (track)), data (d)
+FilterDispPanel::FilterDispPanel (int track, MasterData& d) : trackIndex (samplerkit::clampTrack (track)), data (d)
 {
     fineGrid.setFill (juce::Colour (gridColour));
     mainGrid.setFill (juce::Colour (gridColour));

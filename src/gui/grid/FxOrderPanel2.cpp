@@ -14,7 +14,7 @@ constexpr juce::uint32 transparent = 0x00000000, itemFace = 0x00e0e0e0, textOff 
 const juce::Identifier idProp ("id");
 } // namespace
 
-FxOrderPanel2::FxOrderPanel2 (int t) : track (SamplerFxIds::validTrack (t))
+FxOrderPanel2::FxOrderPanel2 (int t) : track (SamplerFxIds::clampTrack (t))
 {
     addAndMakeVisible (toolbar);
     toolbar.setColour (juce::Toolbar::backgroundColourId, juce::Colour (transparent));
@@ -46,18 +46,19 @@ void FxOrderPanel2::setValueTree (juce::ValueTree r)
 {
     root = r;
     orderId = orderProperty (track);
-    juce::String text = defaultOrder;
-    const auto tree = orderTree();
-    if (tree.isValid())
-        text = tree.getProperty (orderId, defaultOrder).toString();
-    toolbar.restoreFromString (factory, text);
+    auto tree = orderTree();
+    const auto stored = tree.getProperty (orderId, VxDraggableToolbar::defaultOrder).toString();
+    // A stored text that is no arrangement of the four effects gives way to the default, in
+    // the tree too, so the track's chain and the toolbar agree.
+    if (! toolbar.restoreOrder (factory, stored) && tree.isValid())
+        tree.setProperty (orderId, VxDraggableToolbar::defaultOrder, nullptr);
 }
 
 void FxOrderPanel2::writeOrder()
 {
     auto tree = orderTree();
     if (tree.isValid() && orderId.isValid())
-        tree.setProperty (orderId, toolbar.toString(), nullptr);
+        tree.setProperty (orderId, toolbar.orderText(), nullptr);
 }
 
 void FxOrderPanel2::setEditMode (bool shouldEdit)

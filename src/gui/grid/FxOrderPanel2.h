@@ -8,7 +8,8 @@
 /** A grid track's effect order: a vertical toolbar of TILT, COMP, LOFI and DRIVE that the user
     drags into order. The order lives in the track's "trktree" as "X_" + letter + "_Z_a", in the
     toolbar's text form, written 50 ms after the last change (or at once when the page closes
-    with a write pending). */
+    with a write pending). Only an arrangement of exactly the four effects is shown or stored;
+    anything else becomes the default order. */
 class FxOrderPanel2 : public juce::Component,
                       public juce::Button::Listener,
                       public juce::MultiTimer,
@@ -17,7 +18,6 @@ class FxOrderPanel2 : public juce::Component,
 public:
     static constexpr int writeTimer = 0, highlightTimer = 1, editOffTimer = 2, spareTimer = 3;
     static constexpr int writeDelayMs = 50, highlightMs = 50, editOffMs = 60;
-    static inline const juce::String defaultOrder { "TB:1 2 3 4" };
 
     explicit FxOrderPanel2 (int track);
     ~FxOrderPanel2() override;

@@ -1,7 +1,6 @@
 #include "gui/grid/GridModKit.h"
 
 #include "gui/base/VxComponentProps.h"
-#include "params/VxStateTreeSchema.h"
 
 #include <cmath>
 
@@ -35,32 +34,9 @@ VxButtonFaces selectorFaces (float offAmount)
     return faces;
 }
 
-juce::String trackLetter (int track)
-{
-    return vx::stateTree::trackLetter (juce::jlimit (0, numTracks - 1, track) + 1);
-}
-
 juce::String modHead (int track, char section)
 {
     return "G_" + trackLetter (track) + "_" + juce::String::charToString ((juce::juce_wchar) section) + "_";
-}
-
-juce::ValueTree trackSettingChild (juce::ValueTree root, const juce::Identifier& type)
-{
-    if (! root.isValid())
-        return {};
-    // Each link is added to its live parent before the next is made, so nothing is ever
-    // appended to a node that is not in the tree.
-    auto grid = root.getOrCreateChildWithName (vx::stateTree::gridTreeType, nullptr);
-    auto settings = grid.getOrCreateChildWithName (vx::stateTree::gridTrackSettingTreeType, nullptr);
-    return settings.getOrCreateChildWithName (type, nullptr);
-}
-
-juce::ValueTree findTrackSettingChild (const juce::ValueTree& root, const juce::Identifier& type)
-{
-    return root.getChildWithName (vx::stateTree::gridTreeType)
-        .getChildWithName (vx::stateTree::gridTrackSettingTreeType)
-        .getChildWithName (type);
 }
 
 juce::String freeRateText (double v)

@@ -2,6 +2,7 @@
 
 #include "gui/base/AniWidgets.h"
 #include "gui/base/VxButtonSetup.h"
+#include "gui/grid/GridStepKit.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,16 +13,12 @@ namespace GridModKit
 constexpr int numTracks = 16;
 constexpr int noteValueCommand = 1000;
 
-/** "A" for track 0 to "P" for track 15. */
-juce::String trackLetter (int track);
+using gridkit::trackLetter;
 /** "G_" + track letter + "_" + the modulator's section letter + "_". */
 juce::String modHead (int track, char section);
 
-/** root / "gridtree" / "gridtrksettingtree" / type. A missing link is created in the live
-    root, so a tree that lacks it gets one whole chain; with no root the result is invalid. */
-juce::ValueTree trackSettingChild (juce::ValueTree root, const juce::Identifier& type);
-/** The same lookup, creating nothing: invalid when any link is missing. */
-juce::ValueTree findTrackSettingChild (const juce::ValueTree& root, const juce::Identifier& type);
+/** root / "gridtree" / "gridtrksettingtree" / type, creating nothing. */
+using gridkit::trackSettingChild;
 
 // Value texts.
 /** 0.01 + 19.99 (300^v - 1) / 299 Hz with two decimals. */

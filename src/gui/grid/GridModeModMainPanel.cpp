@@ -268,7 +268,7 @@ void GridTrkModPanel::tabIndexChanged()
 void GridTrkModPanel::setValueTree (juce::ValueTree newRoot)
 {
     root = newRoot;
-    const auto settings = findTrackSettingChild (root, vx::stateTree::trackTreeType (track + 1));
+    const auto settings = trackSettingChild (root, vx::stateTree::trackTreeType (track + 1));
     if (settings.isValid())
     {
         // A damaged state may hold any number: show the nearest page there is.

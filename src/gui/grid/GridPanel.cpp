@@ -106,11 +106,7 @@ GridPanel::GridPanel() = default;
 GridPanel::~GridPanel()
 {
     // An edit made in the last 10 ms still belongs in its pattern; the hub is going, so no focus.
-    if (isTimerRunning (saveTimer))
-    {
-        stopTimer (saveTimer);
-        saveBlocks (false);
-    }
+    savePendingEdit (false);
     for (auto& list : gridComps)
         list.clear();
 }
@@ -118,6 +114,10 @@ GridPanel::~GridPanel()
 void GridPanel::setValueTree (juce::ValueTree root)
 {
     namespace st = vx::stateTree;
+    // A save still due belongs to the tree the edit was made in. Written after the switch it
+    // would overwrite the blocks of a state loaded within those 10 ms, whether the load brings
+    // a new tree or copies its nodes into the live one (which leaves the old ones detached).
+    savePendingEdit (true);
     gridPtrnMainTree = GridHostLink::getOrCreateChain (root, { st::gridTreeType, st::gridPatternMainTreeType });
     loadGridStateFromTree();
 }
@@ -495,13 +495,17 @@ void GridPanel::saveBlocks (bool reportFocus)
         GridHostLink::focusTrack (*this, curTrk);
 }
 
+void GridPanel::savePendingEdit (bool reportFocus)
+{
+    if (! isTimerRunning (saveTimer))
+        return;
+    stopTimer (saveTimer);
+    saveBlocks (reportFocus);
+}
+
 void GridPanel::loadGridStateFromTree()
 {
-    if (isTimerRunning (saveTimer))
-    {
-        stopTimer (saveTimer);
-        saveBlocks (true);
-    }
+    savePendingEdit (true);
 
     shownPattern = GridHostLink::currentPattern (*this);
     const auto node = gridPtrnMainTree.getChildWithName (ptrnNodePrefix + juce::String (shownPattern + 1));

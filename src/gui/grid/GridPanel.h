@@ -79,6 +79,7 @@ public:
     void timerCallback (int id) override;
 
     // Called by the hub.
+    /** Binds to `root` and shows its blocks; a save still due goes to the tree bound so far. */
     void setValueTree (juce::ValueTree root);
     void setGridRectList (const std::array<juce::RectangleList<float>, numTracks>& rows);
     /** Rebuilds the blocks from the current pattern's node. A save still due for the pattern
@@ -112,6 +113,8 @@ public:
 
 private:
     void saveBlocks (bool reportFocus);
+    /** Writes a save the timer still holds, at once, to the tree and pattern it belongs to. */
+    void savePendingEdit (bool reportFocus);
     void refreshMouseCursor();
     void showOverlay (juce::Rectangle<int> bounds);
     juce::Rectangle<int> cellBoundsInset (int trk, int step) const;

@@ -31,6 +31,7 @@ juce::Rectangle<float> halfInset (const juce::Component& c);
 juce::ValueTree patternTree (juce::ValueTree root, int track, int pattern);
 
 /** root / "gridtree" / "gridtrksettingtree" / child, or an invalid tree when a level is
-    missing. Nothing is created. */
+    missing. Nothing is created: every grid panel that reads or writes a track's settings
+    finds them here, so a state without them stays as it was. */
 juce::ValueTree trackSettingChild (const juce::ValueTree& root, const juce::Identifier& child);
 } // namespace gridkit

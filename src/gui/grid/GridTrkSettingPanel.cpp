@@ -4,6 +4,7 @@
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/grid/GridHosts.h"
+#include "gui/grid/GridStepKit.h"
 #include "gui/shell/PluginEditor.h"
 #include "params/VxStateTreeSchema.h"
 
@@ -160,7 +161,7 @@ void GridTrkUnitPanel::setValueTree (juce::ValueTree tree)
     samplePanel.setValueTree (tree);
 
     auto name = defaultName (trk);
-    const auto settings = GridHostLink::findChain (tree, { st::gridTreeType, st::gridTrackSettingTreeType, st::trackTreeType (trk + 1) });
+    const auto settings = gridkit::trackSettingChild (tree, st::trackTreeType (trk + 1));
     if (settings.isValid())
         name = settings.getProperty (st::trackNameProp, name).toString();
     focusButton.button.setButtonText (name);
@@ -201,7 +202,7 @@ void GridTrkUnitPanel::gridPatternChanged()
 void GridTrkUnitPanel::trkNameChanged (const juce::String& name)
 {
     const auto stored = name.isEmpty() ? defaultName (trk) : name;
-    auto settings = GridHostLink::findChain (valueTree, { st::gridTreeType, st::gridTrackSettingTreeType, st::trackTreeType (trk + 1) });
+    auto settings = gridkit::trackSettingChild (valueTree, st::trackTreeType (trk + 1));
     if (settings.isValid())
         settings.setProperty (st::trackNameProp, stored, nullptr);
     if (auto* host = GridHostLink::find<GridTrackHost> (*this))

@@ -3,6 +3,7 @@
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/grid/GridHosts.h"
+#include "gui/grid/GridStepKit.h"
 #include "gui/laf/VxFonts.h"
 #include "gui/shell/MyAudioThumbnail.h"
 #include "gui/shell/PluginEditor.h"
@@ -71,7 +72,7 @@ GridTrkUnitSamplePanel::~GridTrkUnitSamplePanel()
 juce::ValueTree GridTrkUnitSamplePanel::trackSettings() const
 {
     namespace st = vx::stateTree;
-    return GridHostLink::findChain (valueTree, { st::gridTreeType, st::gridTrackSettingTreeType, st::trackTreeType (trk + 1) });
+    return gridkit::trackSettingChild (valueTree, st::trackTreeType (trk + 1));
 }
 
 juce::Colour GridTrkUnitSamplePanel::getFrameFill() const

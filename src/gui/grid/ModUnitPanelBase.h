@@ -32,7 +32,8 @@ public:
     /** "G_" + track letter + "_" + section + "_" for this unit. */
     juce::String head() const { return GridModKit::modHead (track, sections[(size_t) unit]); }
     juce::Identifier propertyId (char suffix) const { return head() + juce::String::charToString ((juce::juce_wchar) suffix); }
-    /** root / "gridtree" / "gridtrksettingtree" / "modtree" + (track + 1), made when missing. */
+    /** root / "gridtree" / "gridtrksettingtree" / "modtree" + (track + 1); invalid when any of
+        them is missing, and then nothing is bound. */
     juce::ValueTree modTree() const;
 
     // Look-and-feels before the widgets that use them, so they outlive them.

@@ -4,7 +4,7 @@
 #include "gui/grid/SamplerKit.h"
 
 SamplerButtonPanel::SamplerButtonPanel (int track, juce::AudioProcessorValueTreeState& state, MasterData& d)
-    : trackIndex (samplerkit::validTrack (track)), data (d)
+    : trackIndex (samplerkit::clampTrack (track)), data (d)
 {
     for (size_t i = 0; i < buttons.size(); ++i)
     {

@@ -1,7 +1,7 @@
 #include "gui/grid/SamplerEnvPanel.h"
 
 SamplerEnvPanel::SamplerEnvPanel (int track, juce::AudioProcessorValueTreeState& state, MasterData& d)
-    : trackIndex (samplerkit::validTrack (track)), data (d)
+    : trackIndex (samplerkit::clampTrack (track)), data (d)
 {
     for (size_t k = 0; k < knobDefs.size(); ++k)
         samplerkit::setupCaption (captions[k], knobDefs[k].caption, *baseLaf, *this);

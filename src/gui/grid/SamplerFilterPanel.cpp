@@ -87,7 +87,7 @@ void FilterTypeButton::resized()
 
 //==============================================================================
 SamplerFilterPanel::SamplerFilterPanel (int track, juce::AudioProcessorValueTreeState& state, MasterData& d)
-    : trackIndex (samplerkit::validTrack (track)), disp (trackIndex, d), data (d)
+    : trackIndex (samplerkit::clampTrack (track)), disp (trackIndex, d), data (d)
 {
     for (size_t k = 0; k < knobDefs.size(); ++k)
         samplerkit::setupCaption (captions[k], knobDefs[k].caption, *baseLaf, *this);

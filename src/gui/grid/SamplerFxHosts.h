@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "gui/grid/GridStepKit.h"
 
 #include <utility>
 
@@ -19,14 +19,12 @@ namespace SamplerFxIds
 {
 constexpr int numTracks = 16;
 
-/** A track index outside 0..15 is read as track 0, so no page reaches past the sixteen tracks. */
-constexpr int validTrack (int track) noexcept { return track >= 0 && track < numTracks ? track : 0; }
-
+/** A track index outside 0..15 is taken to the nearest track, as on every grid page. */
+using gridkit::clampTrack;
 /** "A" for track 0 to "P" for track 15. */
-inline juce::String trackLetter (int track)
-{
-    return juce::String::charToString ((juce::juce_wchar) ('A' + validTrack (track)));
-}
+using gridkit::trackLetter;
+/** root / "gridtree" / "gridtrksettingtree" / child, creating nothing. */
+using gridkit::trackSettingChild;
 
 /** "X_" + letter + section + suffix, e.g. head (0, "_B", "_b0") is "X_A_B_b0". */
 inline juce::String head (int track, const char* section, const char* suffix)
@@ -35,12 +33,6 @@ inline juce::String head (int track, const char* section, const char* suffix)
 }
 
 /** "prmtree1" to "prmtree16": the track's modulation-slot tree. */
-inline juce::String paramTreeName (int track) { return "prmtree" + juce::String (validTrack (track) + 1); }
-inline juce::String trackTreeName (int track) { return "trktree" + juce::String (validTrack (track) + 1); }
-
-/** root / "gridtree" / "gridtrksettingtree" / child, or an invalid tree when any is missing. */
-inline juce::ValueTree trackSettingChild (const juce::ValueTree& root, const juce::String& child)
-{
-    return root.getChildWithName ("gridtree").getChildWithName ("gridtrksettingtree").getChildWithName (child);
-}
+inline juce::String paramTreeName (int track) { return "prmtree" + juce::String (clampTrack (track) + 1); }
+inline juce::String trackTreeName (int track) { return "trktree" + juce::String (clampTrack (track) + 1); }
 } // namespace SamplerFxIds

@@ -23,7 +23,7 @@ juce::String SamplerFxLofiPanel::knobHead (int track, int k)
 }
 
 SamplerFxLofiPanel::SamplerFxLofiPanel (int t, juce::AudioProcessorValueTreeState& state, MasterData&)
-    : track (SamplerFxIds::validTrack (t))
+    : track (SamplerFxIds::clampTrack (t))
 {
     for (size_t i = 0; i < (size_t) numModKnobs; ++i)
     {

@@ -22,7 +22,7 @@ juce::String SamplerFxRmPanel::knobHead (int t, int k)
 }
 
 SamplerFxRmPanel::SamplerFxRmPanel (int t, juce::AudioProcessorValueTreeState& state, MasterData&)
-    : track (SamplerFxIds::validTrack (t))
+    : track (SamplerFxIds::clampTrack (t))
 {
     const auto& th = *colorTheme;
     for (size_t i = 0; i < (size_t) numKnobs; ++i)

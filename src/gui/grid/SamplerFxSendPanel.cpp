@@ -20,7 +20,7 @@ juce::String SamplerFxSendPanel::knobHead (int t, int k)
 }
 
 SamplerFxSendPanel::SamplerFxSendPanel (int t, juce::AudioProcessorValueTreeState& state, MasterData& d)
-    : track (SamplerFxIds::validTrack (t)), data (d)
+    : track (SamplerFxIds::clampTrack (t)), data (d)
 {
     for (size_t i = 0; i < (size_t) numKnobs; ++i)
         SamplerFxKnobs::setupCaption (captions[i], knobSpecs[i].caption, captionSize, baseLaf, *this);

@@ -1,17 +1,12 @@
 #include "gui/grid/SamplerKit.h"
 
-#include "gui/grid/GridHosts.h"
-#include "params/VxStateTreeSchema.h"
-
 #include <cmath>
 
 namespace samplerkit
 {
 juce::ValueTree trackChild (const juce::ValueTree& root, const juce::String& childPrefix, int track)
 {
-    namespace st = vx::stateTree;
-    return GridHostLink::findChain (root, { st::gridTreeType, st::gridTrackSettingTreeType,
-                                            juce::Identifier (childPrefix + juce::String (validTrack (track) + 1)) });
+    return gridkit::trackSettingChild (root, childPrefix + juce::String (clampTrack (track) + 1));
 }
 
 bool stepLaneOn (const MasterData& data, int track, int lane)
@@ -20,7 +15,7 @@ bool stepLaneOn (const MasterData& data, int track, int lane)
         return false;
     const auto& seq = data.gridSeqData;
     const int p = seq.patternIndexFor (seq.bank.load (std::memory_order_relaxed));
-    return seq.patterns[(size_t) p].stepLaneOn[(size_t) validTrack (track)][(size_t) lane];
+    return seq.patterns[(size_t) p].stepLaneOn[(size_t) clampTrack (track)][(size_t) lane];
 }
 
 juce::Rectangle<int> toPixels (juce::Rectangle<float> r)

@@ -3,6 +3,7 @@
 #include "gui/base/AniWidgets.h"
 #include "gui/base/VxComponentProps.h"
 #include "gui/base/VxModulatableKnob.h"
+#include "gui/grid/GridStepKit.h"
 #include "gui/grid/GridStepLanes.h"
 #include "model/MasterData.h"
 
@@ -16,9 +17,8 @@ constexpr int numTracks = 16;
 
 /** A track index outside 0..15 would name a letter past "P" and a record past the model's
     sixteen: it is taken to the nearest track instead. */
-inline int validTrack (int track) noexcept { return juce::jlimit (0, numTracks - 1, track); }
-
-inline juce::String trackLetter (int track) { return juce::String::charToString ((juce::juce_wchar) ('A' + validTrack (track))); }
+using gridkit::clampTrack;
+using gridkit::trackLetter;
 
 /** "A_" + letter + "_" + suffix: a sampler value's name head. */
 inline juce::String head (int track, const char* suffix) { return "A_" + trackLetter (track) + "_" + suffix; }

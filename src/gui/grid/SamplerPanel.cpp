@@ -138,7 +138,7 @@ void SamplerPanelSelButton::resized()
 //==============================================================================
 SamplerMainPrmPanel::SamplerMainPrmPanel (int track, juce::AudioProcessorValueTreeState& state,
                                           juce::OwnedArray<MyAudioThumbnail>& thumbnails, MasterData& data)
-    : trackIndex (samplerkit::validTrack (track)),
+    : trackIndex (samplerkit::clampTrack (track)),
       buttonPanel (trackIndex, state, data),
       pitchPanel (trackIndex, state, thumbnails, data),
       filterPanel (trackIndex, state, data),
@@ -197,7 +197,7 @@ void SamplerMainPrmPanel::resized()
 
 //==============================================================================
 SamplerFxPrmPanel::SamplerFxPrmPanel (int track, juce::AudioProcessorValueTreeState& state, MasterData& data)
-    : trackIndex (samplerkit::validTrack (track)),
+    : trackIndex (samplerkit::clampTrack (track)),
       orderPanel (trackIndex),
       tiltPanel (trackIndex, state, data),
       compPanel (trackIndex, state, data),
@@ -287,7 +287,7 @@ void SamplerFxPrmPanel::resized()
 //==============================================================================
 SamplerPanel::SamplerPanel (int track, juce::AudioProcessorValueTreeState& state, juce::OwnedArray<MyAudioThumbnail>& thumbnails,
                             MasterData& data)
-    : trackIndex (samplerkit::validTrack (track)),
+    : trackIndex (samplerkit::clampTrack (track)),
       mainPage (trackIndex, state, thumbnails, data),
       fxPage (trackIndex, state, data)
 {

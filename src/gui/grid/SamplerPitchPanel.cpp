@@ -25,7 +25,7 @@ juce::Path textPath (const juce::String& text, juce::Rectangle<float> area, floa
 
 SamplerPitchPanel::SamplerPitchPanel (int track, juce::AudioProcessorValueTreeState& state,
                                       juce::OwnedArray<MyAudioThumbnail>& thumbs, MasterData& d)
-    : trackIndex (samplerkit::validTrack (track)), thumbnails (thumbs), data (d)
+    : trackIndex (samplerkit::clampTrack (track)), thumbnails (thumbs), data (d)
 {
     for (size_t k = 0; k < knobDefs.size(); ++k)
         samplerkit::setupCaption (captions[k], knobDefs[k].caption, *baseLaf, *this);

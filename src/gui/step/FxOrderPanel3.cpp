@@ -36,26 +36,6 @@ juce::Identifier FxOrderPanel3::orderProperty (int u)
     return "B_C_" + letter + "_R_Z_a";
 }
 
-bool FxOrderPanel3::isValidOrder (const juce::String& text)
-{
-    if (! text.startsWith ("TB:"))
-        return false;
-    const auto tokens = juce::StringArray::fromTokens (text.substring (3), " ", "");
-    if (tokens.size() != numItems || text.substring (3).contains ("  ") || text.endsWith (" "))
-        return false;
-    std::array<bool, numItems> seen {};
-    for (const auto& t : tokens)
-    {
-        if (! t.containsOnly ("0123456789"))
-            return false;
-        const int id = t.getIntValue();
-        if (id < 1 || id > numItems || seen[(size_t) (id - 1)])
-            return false;
-        seen[(size_t) (id - 1)] = true;
-    }
-    return true;
-}
-
 void FxOrderPanel3::setValueTree (juce::ValueTree root)
 {
     tree = root;
@@ -66,11 +46,9 @@ void FxOrderPanel3::loadStateFromVt()
 {
     auto S = tree.getChildWithName (stepModeTree);
     const auto name = orderProperty (unit);
-    const auto stored = S.getProperty (name, defaultOrder).toString();
-    const bool valid = isValidOrder (stored);
-    toolbar.restoreFromString (factory, valid ? stored : defaultOrder);
+    const bool valid = toolbar.restoreOrder (factory, S.getProperty (name, VxDraggableToolbar::defaultOrder).toString());
     if (! valid && S.isValid())
-        S.setProperty (name, defaultOrder, nullptr);
+        S.setProperty (name, VxDraggableToolbar::defaultOrder, nullptr);
 }
 
 void FxOrderPanel3::setEditMode (bool shouldEdit)
@@ -92,8 +70,7 @@ void FxOrderPanel3::writeOrder()
     auto S = tree.getChildWithName (stepModeTree);
     if (! S.isValid())
         return;
-    const auto shown = toolbar.toString();
-    S.setProperty (orderProperty (unit), isValidOrder (shown) ? shown : defaultOrder, nullptr);
+    S.setProperty (orderProperty (unit), toolbar.orderText(), nullptr);
 }
 
 void FxOrderPanel3::timerCallback (int timerID)

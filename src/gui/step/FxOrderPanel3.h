@@ -16,10 +16,9 @@ class FxOrderPanel3 : public juce::Component,
                       public juce::MultiTimer
 {
 public:
-    static constexpr int numItems = 4;
+    static constexpr int numItems = VxDraggableToolbar::numOrderItems;
     static constexpr int writeTimer = 0, blinkTimer = 1, editOffTimer = 2, spareTimer = 3;
     static constexpr int writeDelayMs = 50;
-    static inline const juce::String defaultOrder { "TB:1 2 3 4" };
 
     explicit FxOrderPanel3 (int unit);
     /** A write still pending is made now, so the last drag is never lost. */
@@ -27,8 +26,6 @@ public:
 
     /** "B_C_" + unit letter + "_R_Z_a": "B_C_A_R_Z_a" for unit 0. */
     static juce::Identifier orderProperty (int unit);
-    /** True for "TB:" followed by the ids 1 to 4, each once, separated by single blanks. */
-    static bool isValidOrder (const juce::String& text);
 
     void setValueTree (juce::ValueTree root);
     /** Shows the stored order; a stored text that is no arrangement of the four effects is

@@ -65,6 +65,38 @@ TEST (GridFxOrder, ShowsTheStoredOrderOfItsTrack)
     EXPECT_FALSE (trackTree (root, 5).hasProperty ("X_F_Z_a")) << "reading creates nothing";
 }
 
+TEST (GridFxOrder, AnythingButAnArrangementOfTheFourShowsAndStoresTheDefault)
+{
+    const juce::StringArray defaultShown { "TILT", "COMP", "LOFI", "DRIVE" };
+    const char* texts[] = { "TB:1 2 5 4", "TB:1 2 3", "TB:1 2 3 4 4", "TB:1 1 2 3", "TB:1 -2 2 3 4", "1 2 3 4",
+                            "4 3 2 1", "", "TB:", "TB:4 3 2 x", "TB:0 1 2 3", "TB:4 3 2 1 ", "TB: 4 3 2 1" };
+    for (auto* text : texts)
+    {
+        SCOPED_TRACE ("'" + juce::String (text) + "'");
+        // The page showed another track's order before: nothing of it may stay.
+        auto before = gridtestkit::schemaRoot();
+        trackTree (before, 6).setProperty ("X_G_Z_a", "TB:4 3 2 1", nullptr);
+        auto root = gridtestkit::schemaRoot();
+        trackTree (root, 6).setProperty ("X_G_Z_a", text, nullptr);
+
+        FxOrderPanel2 panel (6);
+        panel.setSize (68, 100);
+        panel.setValueTree (before);
+        ASSERT_EQ (shownOrder (panel), juce::StringArray ({ "DRIVE", "LOFI", "COMP", "TILT" }));
+        panel.setValueTree (root);
+        EXPECT_EQ (shownOrder (panel), defaultShown);
+        EXPECT_EQ (panel.getOrderText(), "TB:1 2 3 4");
+        EXPECT_EQ (trackTree (root, 6)["X_G_Z_a"].toString(), "TB:1 2 3 4") << "repaired in the tree";
+
+        // A fresh page shows the default too, never an empty toolbar.
+        FxOrderPanel2 fresh (6);
+        fresh.setSize (68, 100);
+        trackTree (root, 6).setProperty ("X_G_Z_a", text, nullptr);
+        fresh.setValueTree (root);
+        EXPECT_EQ (shownOrder (fresh), defaultShown);
+    }
+}
+
 TEST (GridFxOrder, WritesOnceAfterTheLastChangeIntoItsTrackTree)
 {
     auto root = gridtestkit::schemaRoot();
@@ -195,10 +227,14 @@ TEST (GridFxOrderList, DroppingARowMovesItBeforeOrAfterTheTarget)
     {
         SCOPED_TRACE (juce::String (c.from) + " onto " + juce::String (c.onto) + (c.upper ? " upper" : " lower"));
         ListRig rig;
+        juce::Component::SafePointer<juce::Component> target (&rig.row (c.onto));
         rig.drop (c.from, c.onto, c.upper);
         EXPECT_EQ (rig.panel.itemData.texts(), c.order);
+        EXPECT_NE (target.getComponent(), nullptr) << "the dropped-on row outlives its own drop handler";
+        ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! rig.panel.listBox.isContentUpdatePending(); }, 5000));
+        EXPECT_EQ (target.getComponent(), nullptr) << "then the rows are rebuilt";
         for (int r = 0; r < 4; ++r)
-            EXPECT_EQ (rig.row (r).rowNum, r) << "rows rebuilt";
+            EXPECT_EQ (rig.row (r).rowNum, r);
     }
 }
 

@@ -75,6 +75,9 @@ protected:
         hub->setSize (w, h);
         hub->setValueTree (tree);
         ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return hub->modReports >= 1 && ! hub->pageReports.empty(); }, 10000));
+        // Every track tab's start-up call, not only the shown one's: a late one reports its
+        // page again in the middle of a test.
+        ASSERT_TRUE (vxtest::waitForStartUpCalls (SamplerPanel::startUpMs));
         vxtest::runMessages (30);
         hub->forget();
     }

@@ -285,6 +285,57 @@ TEST_F (GridPanelTest, PendingSaveGoesToItsOwnPattern)
     EXPECT_FALSE (patternNode (7).isValid());
 }
 
+TEST_F (GridPanelTest, StateLoadedWithinTheSaveDelayKeepsItsOwnBlocks)
+{
+    auto loadedState = [] {
+        auto s = schemaRoot();
+        s.getChildWithName (vx::stateTree::gridTreeType)
+            .getChildWithName (vx::stateTree::gridPatternMainTreeType)
+            .getOrCreateChildWithName ("gridptrn1", nullptr)
+            .setProperty ("Y_G_1", "5_7_1", nullptr);
+        return s;
+    };
+    auto blocksIn = [] (const juce::ValueTree& r) {
+        return r.getChildWithName (vx::stateTree::gridTreeType)
+            .getChildWithName (vx::stateTree::gridPatternMainTreeType)
+            .getChildWithName ("gridptrn1")["Y_G_1"].toString();
+    };
+
+    for (const bool copiedIntoLiveTree : { false, true })
+    {
+        SCOPED_TRACE (copiedIntoLiveTree ? "load copied into the live tree" : "load brings a new tree");
+        GridPanel g;
+        g.setGridRectList (cellRows());
+        g.setBounds (0, 0, 640, 256);
+        auto live = schemaRoot();
+        g.setValueTree (live);
+        const auto editedPatterns = live.getChildWithName (vx::stateTree::gridTreeType)
+                                        .getChildWithName (vx::stateTree::gridPatternMainTreeType);
+
+        g.mouseDown (vxtest::mouseEventAt (g, cellCentre (3, 12), vxtest::leftButton));
+        g.mouseUp (vxtest::mouseEventAt (g, cellCentre (3, 12), vxtest::leftButton));
+        ASSERT_TRUE (g.isTimerRunning (GridPanel::saveTimer));
+
+        // Within the 10 ms: the processor's load copies the state into its live tree and the
+        // editor rebinds to that same root; a host may also hand over a tree of its own.
+        auto bound = live;
+        if (copiedIntoLiveTree)
+            live.copyPropertiesAndChildrenFrom (loadedState(), nullptr);
+        else
+            bound = loadedState();
+        g.setValueTree (bound);
+
+        EXPECT_EQ (blocksIn (bound), "5_7_1");
+        EXPECT_EQ (editedPatterns.getChildWithName ("gridptrn1")["Y_G_1"].toString(), "3_12_1")
+            << "the edit went to the tree it was made in";
+        EXPECT_TRUE (g.blocksOf (3).empty());
+        EXPECT_EQ (g.blocksOf (5).size(), 1u);
+        EXPECT_TRUE (g.blocksOf (5).size() == 1 && g.blocksOf (5).front()->start == 7);
+        vxtest::runMessages (40);
+        EXPECT_EQ (blocksIn (bound), "5_7_1") << "no save is left to overwrite it later";
+    }
+}
+
 TEST_F (GridPanelTest, PendingSaveIsWrittenWhenTheGridGoes)
 {
     auto doomed = std::make_unique<GridPanel>();

@@ -3,6 +3,7 @@
 #include "gui/grid/GridTrkUnitSamplePanel.h"
 #include "gui/shell/MyAudioThumbnail.h"
 #include "support/Display.h"
+#include "support/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +232,34 @@ TEST_F (SampleSlotTest, WithoutTrackSettingsNothingIsStored)
     drop (*source);
     EXPECT_EQ (bare.getNumChildren(), 0);
     EXPECT_EQ (slot->getShownSlice(), juce::Range<float> (-1.0f, -1.0f));
+}
+
+//==============================================================================
+namespace
+{
+class SampleSlotInEditor : public vxtest::EditorFixture
+{
+};
+} // namespace
+
+TEST_F (SampleSlotInEditor, ClickAuditionsTheTracksNoteThroughTheProcessor)
+{
+    ASSERT_TRUE (processor->getQueuedNotes().empty());
+    std::vector<int> expected;
+    for (const int track : { 0, 5, 15 })
+    {
+        GridTrkUnitSamplePanel slot (track, processor->thumbnails);
+        editor->addAndMakeVisible (slot);
+        slot.setBounds (20, 10, 80, 24);
+        slot.mouseDown (vxtest::mouseEventAt (slot, { 5.0f, 5.0f }, vxtest::leftButton));
+        expected.push_back (36 + track);
+        EXPECT_EQ (processor->getQueuedNotes(), expected) << "track " << track;
+        editor->removeChildComponent (&slot);
+    }
+
+    // Without an editor above it, a click plays nothing.
+    GridTrkUnitSamplePanel loose (3, processor->thumbnails);
+    loose.setBounds (0, 0, 80, 24);
+    loose.mouseDown (vxtest::mouseEventAt (loose, { 5.0f, 5.0f }, vxtest::leftButton));
+    EXPECT_EQ (processor->getQueuedNotes(), expected);
 }

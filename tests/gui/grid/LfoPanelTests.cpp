@@ -200,25 +200,21 @@ TEST_F (LfoUnit, OutOfRangeStoredWaveformShowsTheLastOne)
     EXPECT_TRUE (unit.waveformButton.button (rnd).getToggleState());
 }
 
-TEST_F (LfoUnit, MissingTrackTreeIsMadeAsOneChainInTheLiveRoot)
+TEST_F (LfoUnit, MissingTrackTreeLeavesControlsUnboundAndCreatesNothing)
 {
     juce::ValueTree bare ("mastertree");
     bare.appendChild (juce::ValueTree ("gridtree"), nullptr);
+    const auto before = bare.createCopy();
     LfoPanel panel (params(), model(), 4);
     panel.setValueTree (bare);
-    ASSERT_EQ (bare.getNumChildren(), 1);
-    auto settings = bare.getChild (0).getChildWithName ("gridtrksettingtree");
-    ASSERT_EQ (bare.getChild (0).getNumChildren(), 1);
-    ASSERT_EQ (settings.getNumChildren(), 1);
-    auto mod = settings.getChildWithName ("modtree5");
-    ASSERT_TRUE (mod.isValid());
-    EXPECT_FLOAT_EQ ((float) mod["G_E_B_i"], 0.3f) << "defaults written into the live tree";
-    EXPECT_EQ ((int) mod["G_E_C_j"], 8);
-
     panel.unit2.levelKnob.setValue (0.2);
-    EXPECT_FLOAT_EQ ((float) mod["G_E_C_n"], 0.2f);
+    panel.unit1.powerButton.setToggleState (true, juce::sendNotification);
+    EXPECT_TRUE (bare.isEquivalentTo (before)) << bare.toXmlString();
+    EXPECT_DOUBLE_EQ (panel.unit2.levelKnob.getValue(), 0.2) << "the control keeps its own value";
+    EXPECT_FALSE (panel.unit2.levelKnob.isEnabled()) << "the power logic still runs, on the unbound switch";
+    EXPECT_TRUE (panel.unit1.levelKnob.isEnabled());
 
-    // With no root at all nothing is bound, and the controls keep their own values.
+    // With no root at all nothing is bound either.
     LfoUnitPanel loose (params(), model(), 4, 0);
     loose.setValueTree ({});
     loose.levelKnob.setValue (0.6);

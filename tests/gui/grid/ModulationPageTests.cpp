@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using vxtest::runMessages;
 
 class ModPage : public vxtest::GridPanelFixture
@@ -106,18 +108,50 @@ TEST_F (ModPage, RestoresTheStoredPageWithinRange)
     }
 }
 
-TEST_F (ModPage, MissingTrackTreeIsMadeInTheLiveRoot)
+TEST_F (ModPage, MissingTrackTreesCreateNothingAndBindNothing)
 {
-    juce::ValueTree bare ("mastertree");
-    GridTrkModPanel page (params(), model(), 11);
-    page.setValueTree (bare);
-    EXPECT_EQ (page.getCurrentPage(), 0);
-    page.handleCommandMessage (1003);
-    ASSERT_EQ (bare.getNumChildren(), 1) << "one gridtree, shared by every sub-page";
-    const auto settings = bare.getChild (0).getChildWithName ("gridtrksettingtree");
-    ASSERT_EQ (bare.getChild (0).getNumChildren(), 1);
-    EXPECT_EQ ((int) settings.getChildWithName ("trktree12")["modtab"], 3);
-    EXPECT_TRUE (settings.getChildWithName ("modtree12").isValid());
+    // Every unit of the page and the page's own "modtab" read the same way: a tree that lacks
+    // a link of root / "gridtree" / "gridtrksettingtree" / "trktree12" or "modtree12" stays as
+    // it was loaded.
+    struct Case
+    {
+        const char* name;
+        std::function<juce::ValueTree()> make;
+    };
+    const Case cases[] = {
+        { "bare root", [] { return juce::ValueTree ("mastertree"); } },
+        { "grid tree only", [] {
+              juce::ValueTree r ("mastertree");
+              r.appendChild (juce::ValueTree ("gridtree"), nullptr);
+              return r;
+          } },
+        { "settings without the track's trees", [] {
+              juce::ValueTree r ("mastertree");
+              juce::ValueTree grid ("gridtree");
+              grid.appendChild (juce::ValueTree ("gridtrksettingtree"), nullptr);
+              r.appendChild (grid, nullptr);
+              return r;
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto tree = c.make();
+        const auto before = tree.createCopy();
+        GridTrkModPanel page (params(), model(), 11);
+        page.setValueTree (tree);
+        EXPECT_EQ (page.getCurrentPage(), 0);
+        page.handleCommandMessage (1003);
+        EXPECT_EQ (page.getCurrentPage(), 3) << "the page still changes";
+
+        // Unbound controls write nowhere.
+        page.lfoPanel->unit2.levelKnob.setValue (0.2);
+        page.twoDLfoPanel->unit1.powerButton.setToggleState (true, juce::sendNotification);
+        page.sahPanel->unit2.syncButton.setToggleState (true, juce::sendNotification);
+        page.envelopePanel->unit1.power.setToggleState (true, juce::sendNotification);
+        runMessages (20);
+        EXPECT_TRUE (tree.isEquivalentTo (before)) << tree.toXmlString();
+    }
 
     // With no root nothing is stored anywhere, and the page still changes.
     GridTrkModPanel loose (params(), model(), 11);

@@ -344,7 +344,8 @@ TEST (GridCompDisplay, PostingLevelsAllocatesNothingWhileTheDisplayDrains)
     // Bounded by time, not by a count of drains: a loaded machine gives the posting thread little.
     const auto end = juce::Time::getMillisecondCounter() + 30000;
     float loudest = 0.0f;   // a drain that finds the list empty shows no level, so keep the highest
-    while (posted.load() < 20000 && juce::Time::getMillisecondCounter() < end)
+    // The posting thread may be through its levels before this one drains once: keep draining.
+    while ((posted.load() < 20000 || loudest <= 0.4f) && juce::Time::getMillisecondCounter() < end)
     {
         display.meterTick();
         loudest = std::max (loudest, display.getLevel());

@@ -50,7 +50,7 @@ class SamplerFxPages : public vxtest::GridPanelFixture
 //==============================================================================
 // Identifiers
 
-TEST_F (SamplerFxPages, EveryPageNamesItsTrackByLetterAndReadsAnUnknownTrackAsTheFirst)
+TEST_F (SamplerFxPages, EveryPageNamesItsTrackByLetterAndTakesAnUnknownTrackToTheNearest)
 {
     struct Case
     {
@@ -59,7 +59,7 @@ TEST_F (SamplerFxPages, EveryPageNamesItsTrackByLetterAndReadsAnUnknownTrackAsTh
         const char* prmTree;
     };
     const Case cases[] = { { 0, "A", "prmtree1" }, { 2, "C", "prmtree3" }, { 15, "P", "prmtree16" },
-                           { 16, "A", "prmtree1" }, { -1, "A", "prmtree1" } };
+                           { 16, "P", "prmtree16" }, { 99, "P", "prmtree16" }, { -1, "A", "prmtree1" } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.track);

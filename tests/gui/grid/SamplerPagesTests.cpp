@@ -352,10 +352,15 @@ TEST_F (SamplerPages, DriveSwitchEnablesTheDriveColumn)
 TEST_F (SamplerPages, ButtonPanelSwitchesToggleOnTheirOwn)
 {
     SamplerButtonPanel buttons (2, params(), model());
+    std::vector<float> hostValues;
+    for (auto* p : processor->getParameters())
+        hostValues.push_back (p->getValue());
     buttons.buttons[1].triggerClick();
     ASSERT_TRUE (waitFor ([&] { return buttons.buttons[1].getToggleState(); }));
     EXPECT_FALSE (buttons.buttons[0].getToggleState());
-    EXPECT_EQ (params().getParameter ("A_C_u"), nullptr) << "nothing reaches the parameter state";
+    // The switches' identifiers are no host parameters here, so the click moves none of them.
+    for (size_t i = 0; i < hostValues.size(); ++i)
+        EXPECT_EQ (processor->getParameters()[(int) i]->getValue(), hostValues[i]) << processor->getParameters()[(int) i]->getName (20);
     EXPECT_EQ (buttons.buttons[0].getProperties()["svgname"].toString(), "rev");
 }
 

@@ -209,6 +209,8 @@ TEST_F (SamplerHub, PageSelectorFollowsAnOutsideChangeOnceWithinTwoPages)
 {
     SamplerPanel hub (2, params(), processor->thumbnails, model());
     auto& sel = hub.selButton;
+    // The start-up call shows the selector's page; it must not fall between the changes below.
+    ASSERT_TRUE (vxtest::waitForStartUpCalls (SamplerPanel::startUpMs));
     for (const auto& [written, page] : { std::pair { 1.0, 1 }, std::pair { 0.0, 0 }, std::pair { 5.0, 1 }, std::pair { -2.0, 0 } })
     {
         sel.hiddenSlider.setValue (written, juce::sendNotification);
