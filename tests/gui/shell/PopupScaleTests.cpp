@@ -5,11 +5,10 @@
 #include "gui/shell/VxMessageWindow.h"
 #include "gui/step/PrmLaneUnit.h"
 #include "gui/step/PrmStepRows.h"
+#include "ShellTestKit.h"
 #include "support/Artefacts.h"
-#include "support/EditorFixture.h"
 #include "support/MessagePump.h"
 #include "support/SampleFiles.h"
-#include "support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +16,7 @@
 
 namespace
 {
-template <class T>
-T* findChild (juce::Component& root)
-{
-    for (auto* c : root.getChildren())
-    {
-        if (auto* t = dynamic_cast<T*> (c))
-            return t;
-        if (auto* t = findChild<T> (*c))
-            return t;
-    }
-    return nullptr;
-}
+using shelltest::findChild;
 
 juce::CallOutBox* openBoxOn (juce::Component& editor)
 {
@@ -38,17 +26,9 @@ juce::CallOutBox* openBoxOn (juce::Component& editor)
     return nullptr;
 }
 
-class PopupScale : public vxtest::EditorFixture
+class PopupScale : public shelltest::ShellTest
 {
 protected:
-    void SetUp() override
-    {
-        vxtest::EditorFixture::SetUp();
-        presets = home.folder.getChildFile ("presets");
-        presets.createDirectory();
-        processor->presetFolderPath = presets.getFullPathName();
-    }
-
     StepMode_MainPanel& surface() { return editor->mainPanel->centrePanel.stepModePanel; }
 
     /** Opens one pop-up as its control does and returns its box, read before any message runs:
@@ -71,22 +51,8 @@ protected:
                   auto* cell = surface().patternPanel.chainerPanel.cells[2];
                   return cell->openPopup() ? cell->openBox.getComponent() : nullptr;
               } },
-            { "slice lane menu",
-              [this]
-              {
-                  auto& unit = surface().sliceLane.unit;
-                  unit.menuButton.setToggleState (true, juce::dontSendNotification);
-                  unit.menuButton.onClick();
-                  return unit.getOpenMenu();
-              } },
-            { "lock lane menu",
-              [this]
-              {
-                  auto& lane = surface().onOffLane.lockLane;
-                  lane.menuButton.setToggleState (true, juce::dontSendNotification);
-                  lane.menuButton.onClick();
-                  return lane.getOpenMenu();
-              } },
+            { "slice lane menu", [this] { return openLaneMenu (surface().sliceLane.unit); } },
+            { "lock lane menu", [this] { return openLaneMenu (surface().onOffLane.lockLane); } },
             { "play FX shape chooser",
               [this]
               {
@@ -109,10 +75,17 @@ protected:
             { "preset overwrite question",
               [this]
               {
-                  editor->presetSaveAsChosen (presets.getChildFile ("Kick.zip"), false);
+                  editor->presetSaveAsChosen (folder.getChildFile ("Kick.zip"), false);
                   return openBoxOn (*editor);
               } },
         };
+    }
+
+    static juce::CallOutBox* openLaneMenu (LanePanelBase& lane)
+    {
+        lane.menuButton.setToggleState (true, juce::dontSendNotification);
+        lane.menuButton.onClick();
+        return lane.getOpenMenu();
     }
 
     juce::CallOutBox* openMaster (int index)
@@ -134,8 +107,6 @@ protected:
     }
 
     static constexpr int playFxLane = 3;
-    vxtest::ScopedHome home;
-    juce::File presets;
 };
 } // namespace
 
@@ -144,8 +115,8 @@ TEST_F (PopupScale, EveryCallOutBoxIsDrawnAtTheWindowScaleAndLiesInsideTheWindow
     editor->handleCommandMessage (Tromblet2AudioProcessorEditor::cmdAttachPanels);
     // A chainer step opens only while the chainer is on; the overwrite question needs a preset to overwrite.
     processor->paramState.getParameter ("W_p")->setValueNotifyingHost (1.0f);
-    editor->presetSaveAsChosen (presets.getChildFile ("Kick"), false);
-    ASSERT_TRUE (presets.getChildFile ("Kick.zip").existsAsFile());
+    editor->presetSaveAsChosen (folder.getChildFile ("Kick"), false);
+    ASSERT_TRUE (folder.getChildFile ("Kick.zip").existsAsFile());
     vxtest::runMessages (50);
 
     // For the pictures: the browser lists a folder of loops with one chosen.
