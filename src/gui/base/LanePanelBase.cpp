@@ -64,11 +64,10 @@ void LanePanelBase::menuButtonClicked()
 
     auto menu = std::make_unique<LanePopupMenuPanel> (*this, isShortMenu ? LanePopupMenuPanel::shortMenu
                                                                            : LanePopupMenuPanel::longMenu);
-    const auto w = (float) editor->getLocalBounds().getWidth(), h = (float) editor->getLocalBounds().getHeight();
-    menu->setSize ((int) (w * menuWidthShare), (int) (h * (isShortMenu ? shortMenuHeightShare : longMenuHeightShare)));
-    const auto target = editor->getLocalArea (&menuButton, menuButton.getLocalBounds());
+    const auto editorSize = VxEditorLink::editorSizeIn (*this, *editor);
+    menu->setSize ((int) (editorSize.x * menuWidthShare), (int) (editorSize.y * (isShortMenu ? shortMenuHeightShare : longMenuHeightShare)));
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (menu), target, editor);
+    auto& box = VxEditorLink::launchCallOut (std::move (menu), menuButton, menuButton.getLocalBounds(), *editor);
     box.setColour (calloutFillId, calloutFill);
     box.setColour (calloutOutlineId, calloutOutline);
     openMenu = &box;

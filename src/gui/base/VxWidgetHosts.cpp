@@ -2,6 +2,8 @@
 
 #include "params/VxStateTreeSchema.h"
 
+#include <cmath>
+
 namespace
 {
 const juce::Identifier hoverHolderProp ("vxHoveredModSrc");
@@ -53,6 +55,29 @@ int modSrcPolarity (juce::Component& editor, int sourceIndex, int track)
 
 int editorWidth (const juce::Component& editor) { return editor.getWidth(); }
 int editorHeight (const juce::Component& editor) { return editor.getHeight(); }
+
+juce::Point<float> editorSizeIn (const juce::Component& c, const juce::Component& editor)
+{
+    const auto area = c.getLocalArea (&editor, editor.getLocalBounds().toFloat());
+    return { area.getWidth(), area.getHeight() };
+}
+
+void drawAtEditorScale (juce::Component& content, const juce::Component& anchor, const juce::Component& editor)
+{
+    // The window scales its panels by one uniform factor; a unit of the anchor spans that many pixels.
+    constexpr float span = 1000.0f;
+    const auto a = editor.getLocalPoint (&anchor, juce::Point<float>());
+    const auto b = editor.getLocalPoint (&anchor, juce::Point<float> (span, 0.0f));
+    const auto scale = a.getDistanceFrom (b) / span;
+    content.setTransform (scale > 0.0f && std::isfinite (scale) ? juce::AffineTransform::scale (scale) : juce::AffineTransform());
+}
+
+juce::CallOutBox& launchCallOut (std::unique_ptr<juce::Component> content, const juce::Component& anchor,
+                                 juce::Rectangle<int> area, juce::Component& editor)
+{
+    drawAtEditorScale (*content, anchor, editor);
+    return juce::CallOutBox::launchAsynchronously (std::move (content), editor.getLocalArea (&anchor, area), &editor);
+}
 
 std::array<bool, 8> sliceSlotStates (const juce::ValueTree& masterTree)
 {

@@ -76,6 +76,17 @@ int modSrcPolarity (juce::Component& editor, int sourceIndex, int track);
 int editorWidth (const juce::Component& editor);
 int editorHeight (const juce::Component& editor);
 
+/** The editor window's size in c's own units: the design size for any panel of the scaled
+    editor, whatever the window's scale. Pop-ups sized from it are laid out in those units. */
+juce::Point<float> editorSizeIn (const juce::Component& c, const juce::Component& editor);
+/** Gives pop-up content the scale at which `anchor` is drawn in the editor, so content laid
+    out in the anchor's units shows at the window's size. */
+void drawAtEditorScale (juce::Component& content, const juce::Component& anchor, const juce::Component& editor);
+/** Opens a call-out box on the editor that points at `area` of `anchor`. The content is laid
+    out in the anchor's units and drawn at the editor's scale; the box fits inside the window. */
+juce::CallOutBox& launchCallOut (std::unique_ptr<juce::Component> content, const juce::Component& anchor,
+                                 juce::Rectangle<int> area, juce::Component& editor);
+
 /** Flag i: the state tree's slicer slot i + 1 holds a sample file ("E_0_fname" not empty). */
 std::array<bool, 8> sliceSlotStates (const juce::ValueTree& masterTree);
 } // namespace VxEditorLink

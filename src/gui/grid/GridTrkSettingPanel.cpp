@@ -222,10 +222,9 @@ void GridTrkUnitPanel::menuButtonClicked()
         return;
 
     auto menu = std::make_unique<GridTrkPopupMenuPanel> (trk, *this);
-    menu->setSize ((int) ((float) VxEditorLink::editorWidth (*editor) * menuWidthShare),
-                   (int) ((float) VxEditorLink::editorHeight (*editor) * menuHeightShare));
-    const auto target = editor->getLocalArea (&menuButton, menuButton.getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (menu), target, editor);
+    const auto editorSize = VxEditorLink::editorSizeIn (*this, *editor);
+    menu->setSize ((int) (editorSize.x * menuWidthShare), (int) (editorSize.y * menuHeightShare));
+    auto& box = VxEditorLink::launchCallOut (std::move (menu), menuButton, menuButton.getLocalBounds(), *editor);
     box.setColour (calloutFillId, menuBubbleFill);
     box.setColour (calloutOutlineId, menuBubbleOutline);
     menuBox = &box;

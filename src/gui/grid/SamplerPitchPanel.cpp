@@ -138,9 +138,9 @@ void SamplerPitchPanel::strtEndEditButtonClicked()
         return;
 
     auto frame = std::make_unique<SamplerSliceFrame> (*this, trackIndex, tree, thumbnails, false, 0);
-    frame->setSize ((int) (editorWidthShare * (float) editor->getWidth()), (int) (editorHeightShare * (float) editor->getHeight()));
-    const auto target = editor->getLocalArea (&editButton, editButton.getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (frame), target, editor);
+    const auto editorSize = VxEditorLink::editorSizeIn (*this, *editor);
+    frame->setSize ((int) (editorWidthShare * editorSize.x), (int) (editorHeightShare * editorSize.y));
+    auto& box = VxEditorLink::launchCallOut (std::move (frame), editButton, editButton.getLocalBounds(), *editor);
     box.setColour (calloutFillId, calloutFill);
     box.setColour (calloutOutlineId, calloutOutline);
     editorBox = &box;

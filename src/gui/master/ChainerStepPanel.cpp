@@ -150,9 +150,9 @@ bool ChainerStepUnit::openPopup()
     if (openBox != nullptr)
         openBox->dismiss();
     auto popup = makePopup();
-    popup->setSize ((int) (popupWidthShare * (float) VxEditorLink::editorWidth (*editor)),
-                    (int) (popupHeightShare * (float) VxEditorLink::editorHeight (*editor)));
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (popup), editor->getLocalArea (this, getLocalBounds()), editor);
+    const auto editorSize = VxEditorLink::editorSizeIn (*this, *editor);
+    popup->setSize ((int) (popupWidthShare * editorSize.x), (int) (popupHeightShare * editorSize.y));
+    auto& box = VxEditorLink::launchCallOut (std::move (popup), *this, getLocalBounds(), *editor);
     box.setColour (callOutFillId, juce::Colour (popupFill));
     box.setColour (callOutOutlineId, juce::Colour (popupOutline));
     openBox = &box;

@@ -52,20 +52,21 @@ MixerUnitPanel::MixerUnitPanel (juce::AudioProcessorValueTreeState& parameters, 
     const VxButtonFaces faces { theme.sel2OnBgColor, theme.sel2OffBgColor, theme.sel2OnTextColor, theme.sel2OffTextColor,
                                 0.2f, 0.09f };
 
-    const auto setUpButton = [this, &faces] (AniButton& b, const char* text, float fontSize)
+    const auto setUpButton = [this, &faces] (AniButton& b, const char* text, float fontSize, const char* tooltip)
     {
         addAndMakeVisible (b);
         b.setButtonText (text);
+        b.setTooltip (tooltip);
         b.setClickingTogglesState (true);
         b.getProperties().set (VxProps::fontsize, fontSize);
         b.setLookAndFeel (buttonLaf.get());
         faces.applyTo (b);
     };
-    setUpButton (focusButton, "", 0.8f);
+    setUpButton (focusButton, "", 0.8f, "");
     focusButton.onClick = [this] { gridFocusRequested(); };
-    setUpButton (muteButton, "M", 0.9f);
+    setUpButton (muteButton, "M", 0.9f, "Mute");
     muteAttachment = std::make_unique<ButtonAttachment> (parameters, ids.mute, muteButton);
-    setUpButton (soloButton, "S", 0.9f);
+    setUpButton (soloButton, "S", 0.9f, "Solo");
     soloAttachment = std::make_unique<ButtonAttachment> (parameters, ids.solo, soloButton);
 
     for (auto [label, text] : { std::pair { &panLabel, "Pan" }, std::pair { &volumeLabel, "Volume" } })

@@ -11,7 +11,6 @@ constexpr int settingsMs = 10, menuSettingsMs = 100, startMs = 1000, pathMs = 10
 constexpr float topHeight = 67.0f, bottomHeight = 134.0f, stripMax = 33.0f, lineMax = 28.0f;
 constexpr float cornerSize = 4.0f, infoFontHeight = 12.0f;
 constexpr juce::uint32 buttonFace = 0xffaaaaaa, buttonText = 0xffeeeeee, buttonTextOn = 0xff505050;
-const char* const captions[] = { "File Name:", "SampleRate:", "Length:", "Channel:" };
 const juce::String bookmarkPrefix ("bookmark");
 
 int nearest (float v)
@@ -24,16 +23,20 @@ juce::Rectangle<int> whole (juce::Rectangle<float> r)
     return { nearest (r.getX()), nearest (r.getY()), juce::jmax (0, nearest (r.getWidth())), juce::jmax (0, nearest (r.getHeight())) };
 }
 
-juce::Font mediumFont()
-{
-    return juce::Font ("Medium", 1.0f, juce::Font::plain).withPointHeight (infoFontHeight);
-}
-
 Tromblet2AudioProcessorEditor* editorOf (juce::Component& c)
 {
     return c.findParentComponentOfClass<Tromblet2AudioProcessorEditor>();
 }
 } // namespace
+
+// The two long captions may narrow a little rather than lose their last letters.
+const std::array<BrowserMainPanel::InfoCaption, 4> BrowserMainPanel::infoCaptions { {
+    { "File Name:", 0.9f }, { "SampleRate:", 0.9f }, { "Length:", 1.0f }, { "Channel:", 1.0f } } };
+
+juce::Font BrowserMainPanel::infoFont()
+{
+    return juce::Font ("Medium", 1.0f, juce::Font::plain).withPointHeight (infoFontHeight);
+}
 
 BrowserMainPanel::BrowserMainPanel (juce::ValueTree bookmarks, juce::Value& path, const juce::String&)
     : filter (std::make_unique<juce::WildcardFileFilter> ("*.wav; *.aiff; *.aif; *.flac; *.ogg;", "*", "Audio file")),
@@ -117,8 +120,9 @@ BrowserMainPanel::BrowserMainPanel (juce::ValueTree bookmarks, juce::Value& path
         view->setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
         view->getVerticalScrollBar().setAutoHide (false);
     }
-    listLaf->setColour (juce::DirectoryContentsDisplayComponent::highlightedTextColourId, juce::Colour (0xffc0c0c0));
-    listLaf->setColour (juce::DirectoryContentsDisplayComponent::textColourId, juce::Colour (0xff101112));
+    // Light names on the dark list, dark names on the light highlight: both read at a glance.
+    listLaf->setColour (juce::DirectoryContentsDisplayComponent::textColourId, juce::Colour (0xffc0c0c0));
+    listLaf->setColour (juce::DirectoryContentsDisplayComponent::highlightedTextColourId, juce::Colour (0xff101112));
     listLaf->setColour (juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colours::white.withAlpha (0.7f));
     listLaf->setColour (juce::TreeView::linesColourId, juce::Colours::black);
     listLaf->setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffaaaaaa));
@@ -202,7 +206,7 @@ void BrowserMainPanel::setValues (const juce::StringArray& texts, std::initializ
             continue;
         const auto& r = valueRects[(size_t) i];
         juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (mediumFont(), texts[i], r.getX(), r.getY(), r.getWidth(), r.getHeight(),
+        glyphs.addFittedText (infoFont(), texts[i], r.getX(), r.getY(), r.getWidth(), r.getHeight(),
                               juce::Justification::centredRight, 1, minScale);
         glyphs.createPath (path);
     }
@@ -543,10 +547,12 @@ void BrowserMainPanel::resized()
         const auto lh = juce::jmax (0.0f, juce::jmin (lineMax, free));
         const auto cw = (i == 1 ? 0.35f : 0.3f) * lineW;
         const juce::Rectangle<float> caption (info.getX() + 6.0f, lineY, cw, lh);
+        captionRects[(size_t) i] = caption;
         valueRects[(size_t) i] = { caption.getRight(), lineY, lineW - cw, lh };
+        const auto& line = infoCaptions[(size_t) i];
         juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (mediumFont(), captions[i], caption.getX(), caption.getY(), caption.getWidth(), caption.getHeight(),
-                              juce::Justification::centredLeft, 1, i == 1 ? 0.9f : 1.0f);
+        glyphs.addFittedText (infoFont(), line.text, caption.getX(), caption.getY(), caption.getWidth(), caption.getHeight(),
+                              juce::Justification::centredLeft, 1, line.minHorizontalScale);
         glyphs.createPath (captionGlyphs);
         lineY += lh;
         free -= lh;

@@ -17,6 +17,16 @@ public:
                    idJumpFirst = 1000, idDeleteFirst = 10000 };
     static constexpr double maxSampleSeconds = 300.0;
 
+    /** A caption of the info lines and how far it may be squeezed to fit its line. */
+    struct InfoCaption
+    {
+        const char* text;
+        float minHorizontalScale;
+    };
+    static const std::array<InfoCaption, 4> infoCaptions;
+    /** The face of the info lines' captions and values. */
+    static juce::Font infoFont();
+
     BrowserMainPanel (juce::ValueTree bookmarks, juce::Value& browsePath, const juce::String& rootPath);
     ~BrowserMainPanel() override;
 
@@ -67,7 +77,7 @@ public:
     juce::DirectoryContentsList folderList;
     juce::FileTreeComponent listView;
     juce::DrawablePath framePath, captionPath, valuePath;
-    std::array<juce::Rectangle<float>, 4> valueRects;
+    std::array<juce::Rectangle<float>, 4> captionRects, valueRects;
     std::unique_ptr<juce::FileChooser> rootChooser;
     juce::File currentFile;
     bool loadFlag = false;

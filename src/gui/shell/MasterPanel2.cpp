@@ -156,8 +156,10 @@ void MasterPanel2::openPopupPanel (int index)
 
     addAndMakeVisible (anchor);
     anchor.setBounds (anchors[(size_t) index]);
-    // The box points at the toggle in the editor's own coordinates, whatever the scale.
+    // The box points at the toggle in the editor's own coordinates, whatever the scale, and
+    // shows the editor at that scale.
     const auto target = editor->getLocalArea (&anchor, anchor.getLocalBounds());
+    VxEditorLink::drawAtEditorScale (*popup, anchor, *editor);
     popupContent = std::move (popup);
     popupBox = std::make_unique<juce::CallOutBox> (*popupContent, target, editor);
     popupBox->setColour (callOutFillId, colorTheme->sectionBgColor);

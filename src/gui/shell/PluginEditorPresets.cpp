@@ -93,17 +93,18 @@ void Tromblet2AudioProcessorEditor::openOverwriteWindow (const juce::File& exist
     const juce::Colour face (boxFill), light (questionText);
     auto window = std::make_unique<VxOverWritePresetWndw2> (onChoice, existingArchive.getFileName(), face, light, face, light,
                                                             light, face);
-    const auto w = (float) getWidth();
-    window->setSize ((int) (overwriteWidthFactor * w), (int) (overwriteHeightFactor * w));
-
-    // The bar reports the button in its own units: the box points at it in the editor's.
+    // The bar reports the button in its own units; the box points at it and shows the question
+    // at the window's scale.
+    juce::Component* bar = this;
     juce::Rectangle<int> anchor;
     if (mainPanel != nullptr)
     {
+        bar = &mainPanel->menuBar;
         mainPanel->menuBar.getSaveAsButtonPos (anchor);
-        anchor = getLocalArea (&mainPanel->menuBar, anchor);
     }
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), anchor, this);
+    const auto w = VxEditorLink::editorSizeIn (*bar, *this).x;
+    window->setSize ((int) (overwriteWidthFactor * w), (int) (overwriteHeightFactor * w));
+    auto& box = VxEditorLink::launchCallOut (std::move (window), *bar, anchor, *this);
     box.setColour (callOutFillId, face);
     box.setColour (callOutOutlineId, juce::Colour (boxOutline));
 }

@@ -10,4 +10,8 @@ const VxOptionSelector::Design lofiTypeDesign { { "1", "2", "3" },
 LofiTypeButton2::LofiTypeButton2 (bool horizontal) : VxOptionSelector (lofiTypeDesign, ! horizontal)
 {
     setButtonLookAndFeel (baseLaf);
+    // Side by side the three read as one bar: no button rounds its outer corners.
+    if (horizontal)
+        for (auto& b : optionButtons)
+            b.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
 }

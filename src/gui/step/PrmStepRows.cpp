@@ -170,11 +170,11 @@ void ShapeSelComp::openShapeSelPanel()
     if (editor == nullptr)
         return;
     auto panel = std::make_unique<PlyFxPanel> (combo.getSelectedItemIndex(), *this);
-    panel->setSize (juce::jmax (0, (int) (chooserWidthFactor * (float) VxEditorLink::editorWidth (*editor))),
-                    juce::jmax (0, (int) (chooserHeightFactor * (float) VxEditorLink::editorHeight (*editor))));
+    const auto editorSize = VxEditorLink::editorSizeIn (*this, *editor);
+    panel->setSize (juce::jmax (0, (int) (chooserWidthFactor * editorSize.x)), juce::jmax (0, (int) (chooserHeightFactor * editorSize.y)));
     if (chooserBox != nullptr)
         chooserBox->dismiss();
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (panel), editor->getLocalArea (this, getLocalBounds()), editor);
+    auto& box = VxEditorLink::launchCallOut (std::move (panel), *this, getLocalBounds(), *editor);
     box.setColour (calloutFillId, colorTheme->stepCellColor);
     box.setColour (calloutOutlineId, juce::Colour (chooserOutline));
     chooserBox = &box;

@@ -598,19 +598,21 @@ void QuickPanel::resized()
         const auto inner = col.reduced (columnMargin + 28.0f, 0.0f);
         return R (inner.getX(), rows[3].getY(), inner.getWidth(), juce::jmax (H - rows[3].getY(), 0.0f)).toNearestInt();
     };
-    auto shareCaptionRow = [&] (Knob k, R cell, juce::Component& selector, float dy, float hShrink) {
+    // A control sharing a caption's line: dy below the caption's top, `shorter` less high than it.
+    auto shareCaptionRow = [&] (Knob k, R cell, juce::Component& selector, float dy, float shorter, float narrower) {
         placeLabelAndKnob (k, cell);
         const float w = cell.getWidth(), r = (float) (int) (selectorShare * w);
         auto& cap = captions[(size_t) k];
         const auto capBounds = cap.getBounds().toFloat();
         cap.setBounds (R (capBounds.getX(), capBounds.getY(), juce::jmax (w - r - 4.0f, 0.0f), capBounds.getHeight()).toNearestInt());
         selector.setBounds (R (cell.getX() + w - r + juce::jmin (r, 1.0f) + 1.0f, capBounds.getY() + dy,
-                               juce::jmax (r - juce::jmin (r, 1.0f) - 2.0f - hShrink, 0.0f), juce::jmax (capBounds.getHeight() - 2.0f * dy, 0.0f)).toNearestInt());
+                               juce::jmax (r - juce::jmin (r, 1.0f) - 2.0f - narrower, 0.0f), juce::jmax (capBounds.getHeight() - shorter, 0.0f)).toNearestInt());
     };
     const auto [cl, cr] = halves (fc[1]);
     placeLabelAndKnob (compThresh, fxCell (cl, 0));
     placeLabelAndKnob (compAttack, fxCell (cl, 1));
-    shareCaptionRow (compGain, fxCell (cl, 2), makeupButton, 1.0f, 1.0f);
+    // "Makeup" takes the caption line less its insets: at that height its text fits the width.
+    shareCaptionRow (compGain, fxCell (cl, 2), makeupButton, 1.0f, 4.0f, 1.0f);
     placeLabelAndKnob (compRatio, fxCell (cr, 0));
     placeLabelAndKnob (compRelease, fxCell (cr, 1));
     placeLabelAndKnob (compMix, fxCell (cr, 2));
@@ -620,7 +622,7 @@ void QuickPanel::resized()
     placeLabelAndKnob (lofiRate, fxCell (ll, 0));
     placeLabelAndKnob (lofiQuality, fxCell (ll, 1));
     placeLabelAndKnob (lofiHighPass, fxCell (ll, 2));
-    shareCaptionRow (lofiBits, fxCell (lr, 0), lofiTypeButton, 0.0f, 0.0f);
+    shareCaptionRow (lofiBits, fxCell (lr, 0), lofiTypeButton, 0.0f, 0.0f, 0.0f);
     placeLabelAndKnob (lofiMix, fxCell (lr, 1));
     placeLabelAndKnob (lofiLowPass, fxCell (lr, 2));
     lofiDisp.setBounds (displayArea (fc[2]));

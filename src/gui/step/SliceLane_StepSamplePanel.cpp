@@ -2,6 +2,7 @@
 
 #include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxComponentProps.h"
+#include "gui/base/VxWidgetHosts.h"
 #include "gui/grid/SampleEditMainPanel.h"
 #include "gui/shell/MyAudioThumbnail.h"
 
@@ -420,10 +421,11 @@ void SliceLane_StepSamplePanel::strtEndEditButtonClicked()
         return;
     auto& editor = host->popupParent();
     auto frameComp = std::make_unique<SampleEditMainPanel> (*this, unit, stateTree, thumbnails, true, step);
-    frameComp->setSize ((int) ((float) editor.getWidth() * editorWidthShare), (int) ((float) editor.getHeight() * editorHeightShare));
+    const auto editorSize = VxEditorLink::editorSizeIn (*this, editor);
+    frameComp->setSize ((int) (editorSize.x * editorWidthShare), (int) (editorSize.y * editorHeightShare));
     if (auto* old = editorBox.getComponent())
         old->dismiss();
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (frameComp), editor.getLocalArea (this, getLocalBounds()), &editor);
+    auto& box = VxEditorLink::launchCallOut (std::move (frameComp), *this, getLocalBounds(), editor);
     box.setColour (calloutFillId, juce::Colour (calloutFill));
     box.setColour (calloutOutlineId, juce::Colour (calloutOutline));
     editorBox = &box;

@@ -87,6 +87,24 @@ TEST (MixerStrip, LayoutAtTheDesignSizeAndScaled)
         EXPECT_TRUE (child->getWidth() >= 0 && child->getHeight() >= 0 && child->getBounds().isEmpty());
 }
 
+TEST (MixerStrip, EveryControlButTheFocusButtonNamesItselfInTheTooltipLine)
+{
+    ParamKit kit;
+    for (bool stepMode : { true, false })
+    {
+        MixerUnitPanel strip (kit.state, kit.model, 0, stepMode);
+        const std::pair<juce::SettableTooltipClient*, const char*> cases[] = {
+            { &strip.muteButton, "Mute" },
+            { &strip.soloButton, "Solo" },
+            { &strip.volumeFader, "Sets the track volume" },
+            { &strip.panSlider, "Sets the track pan" },
+            { &strip.focusButton, "" },
+        };
+        for (const auto& [control, tip] : cases)
+            EXPECT_EQ (control->getTooltip(), tip) << (stepMode ? "step mode" : "grid mode");
+    }
+}
+
 TEST (MixerStrip, StepModeBindsUnitAParametersAndShowsTheirTexts)
 {
     ParamKit kit;

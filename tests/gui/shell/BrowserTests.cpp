@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 namespace
 {
 juce::File writeWav (const juce::File& file, double rate, int channels, double seconds)
@@ -122,6 +125,82 @@ TEST (Browser, BookmarksAreUniqueInPathAndName)
         if (! it.getItem().isSeparator)
             items.add (it.getItem().text + (it.getItem().isEnabled ? "" : "-"));
     EXPECT_EQ (items, juce::StringArray ({ "Bookmark-", "Add Bookmark", "Delete Bookmark-", "Change Root" }));
+}
+
+namespace
+{
+double luminance (juce::Colour c)
+{
+    const auto channel = [] (juce::uint8 v)
+    {
+        const auto x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+}
+
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
+/** The colours of a painted text row: its background (the commonest colour) and its text (the
+    colour that stands out most from it). */
+std::pair<juce::Colour, juce::Colour> rowColours (const juce::Image& image, juce::Rectangle<int> row)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = row.getY(); y < row.getBottom(); ++y)
+        for (int x = row.getX(); x < row.getRight(); ++x)
+            ++counts[image.getPixelAt (x, y).getARGB()];
+    juce::Colour background;
+    int most = 0;
+    for (auto [argb, n] : counts)
+        if (n > most)
+            std::tie (background, most) = std::pair { juce::Colour (argb), n };
+    juce::Colour text = background;
+    for (auto [argb, n] : counts)
+        if (contrast (juce::Colour (argb), background) > contrast (text, background))
+            text = juce::Colour (argb);
+    return { background, text };
+}
+} // namespace
+
+TEST (Browser, FileNamesReadOnTheListAndOnTheHighlight)
+{
+    LoneBrowser b;
+    b.browser.setSize (228, 778);
+    const auto folder = b.home.folder.getChildFile ("loops");
+    folder.createDirectory();
+    for (auto* name : { "Break 120.wav", "Kick.wav", "Snare roll.wav" })
+        writeWav (folder.getChildFile (name), 8000.0, 1, 0.2);
+    // The browser opens its stored folder a second after it is built: past that, it is ours.
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! b.browser.isTimerRunning (BrowserMainPanel::openTimer)
+                                                        && ! b.browser.isTimerRunning (BrowserMainPanel::recallTimer); }, 10000));
+    b.browser.showFolder (folder);
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! b.browser.folderList.isStillLoading()
+                                                        && b.browser.listView.getNumRowsInTree() == 3; }, 10000));
+    const auto kick = folder.getChildFile ("Kick.wav");
+    b.browser.listView.setSelectedFile (kick);
+    ASSERT_EQ (b.browser.getCurSelectedItem(), kick);
+
+    const auto image = b.browser.createComponentSnapshot (b.browser.getLocalBounds(), true, 1.0f);
+    for (int rowIndex = 0; rowIndex < 3; ++rowIndex)
+    {
+        auto* item = b.browser.listView.getItemOnRow (rowIndex);
+        ASSERT_NE (item, nullptr);
+        const bool selected = item->isSelected();
+        EXPECT_EQ (selected, rowIndex == 1) << "Kick is the second row";
+        // The row as painted, right of its icon (a square of the row's height).
+        auto row = b.browser.getLocalArea (&b.browser.listView, item->getItemPosition (true));
+        row = row.withTrimmedLeft (row.getHeight()).withTrimmedRight (20).reduced (0, 1);
+        ASSERT_FALSE (row.isEmpty());
+        const auto [background, text] = rowColours (image, row);
+        EXPECT_GE (contrast (text, background), 4.5)
+            << (selected ? "selected" : "plain") << " row " << rowIndex << ": text " << text.toDisplayString (false) << " on "
+            << background.toDisplayString (false);
+    }
+    EXPECT_TRUE (vxtest::savePng (image.rescaled (2 * image.getWidth(), 2 * image.getHeight()), "browser-list.png"));
 }
 
 class BrowserInEditor : public vxtest::EditorFixture

@@ -1,5 +1,6 @@
 #include "gui/shell/MenuPanel.h"
 #include "gui/shell/VxMessageWindow.h"
+#include "ShellTestKit.h"
 #include "support/Artefacts.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
@@ -15,37 +16,15 @@ juce::File writeWav (const juce::File& file, int frames)
     return vxtest::writeSineWav (file, 44100.0, 2, frames, 0.03f);
 }
 
-template <class T>
-T* findChild (juce::Component& root)
-{
-    for (auto* c : root.getChildren())
-    {
-        if (auto* t = dynamic_cast<T*> (c))
-            return t;
-        if (auto* t = findChild<T> (*c))
-            return t;
-    }
-    return nullptr;
-}
+using shelltest::findChild;
 
-class ShellTest : public vxtest::EditorFixture
+class ShellTest : public shelltest::ShellTest
 {
 protected:
-    void SetUp() override
-    {
-        vxtest::EditorFixture::SetUp();
-        folder = home.folder.getChildFile ("presets");
-        folder.createDirectory();
-        processor->presetFolderPath = folder.getFullPathName();
-    }
-
     juce::ValueTree slotTree (int slot)
     {
         return processor->masterTree.getChildWithName ("slicertree").getChildWithName ("unit" + juce::String (slot + 1) + "tree");
     }
-
-    vxtest::ScopedHome home;
-    juce::File folder;
 };
 } // namespace
 

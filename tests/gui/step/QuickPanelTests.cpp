@@ -120,6 +120,8 @@ TEST (QuickPanelLayout, HalvesRowsCellsAndDisplaysAtTwoSizes)
         { "PITCH/ETC title", p.sectionTitles[Q::pitchEtc], { 25, 5, 142, 15 } },
         { "envelope display", p.envGraph, { 187, 171, 110, 52 } }, { "filter display", p.filterDisp, { 333, 169, 110, 56 } },
         { "compressor display", p.compDisp, { 598, 169, 77, 56 } }, { "drive modes", p.driveModeButton, { 859, 30, 63, 46 } },
+        // "Makeup" shares the compressor Gain caption's line, less its insets: 12 of the caption's 16.
+        { "Gain caption", p.captions[Q::compGain], { 575, 126, 18, 16 } }, { "Makeup", p.makeupButton, { 597, 127, 34, 12 } },
         // Unseen: Rnd Pan, OUTPUT and the Step Control mirrors.
         { "Rnd Pan", p.knobs[Q::rndPan], {} }, { "OUTPUT", p.sectionTitles[Q::outputSection], {} }, { "mirror", p.stepMirrors[7], {} },
     };

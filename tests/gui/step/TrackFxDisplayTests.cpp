@@ -7,6 +7,7 @@
 #include "gui/step/TrackFxHosts.h"
 
 #include "engine/EngineTestSupport.h"
+#include "support/Artefacts.h"
 #include "support/CountingAllocator.h"
 #include "support/FullStepLoad.h"
 #include "support/MessagePump.h"
@@ -387,4 +388,47 @@ TEST (LofiTypeSelector, FollowsTheStoredTypeAndWritesClicks)
     vxtest::runMessages (300);
     EXPECT_TRUE (sel.optionButtons[1].getToggleState());
     EXPECT_FALSE (sel.optionButtons[0].getToggleState());
+}
+
+TEST (LofiTypeSelector, SideBySideTheThreeAreOneBarWithSquareCornersStackedTheEndsStayRound)
+{
+    const juce::Colour background (0xffff00ff);
+    struct Case
+    {
+        bool horizontal;
+        int w, h;
+        // Corners of each button (top-left, top-right, bottom-left, bottom-right) that show the background.
+        std::array<std::array<bool, 4>, 3> rounded;
+    };
+    const Case cases[] = {
+        { true, 93, 18, { { { false, false, false, false }, { false, false, false, false }, { false, false, false, false } } } },
+        { false, 30, 90, { { { true, true, false, false }, { false, false, false, false }, { false, false, true, true } } } },
+    };
+    for (const auto& c : cases)
+    {
+        LofiTypeButton2 sel (c.horizontal);
+        sel.setBounds (0, 0, c.w, c.h);
+        sel.optionButtons[1].setToggleState (true, juce::dontSendNotification);
+        juce::Image image (juce::Image::ARGB, c.w, c.h, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (background);
+            sel.paintEntireComponent (g, false);
+        }
+        for (size_t k = 0; k < 3; ++k)
+        {
+            const auto r = sel.optionButtons[k].getBounds();
+            // The button's outermost pixels: a square corner covers them, a round one leaves them bare.
+            const juce::Point<int> corners[] = { { r.getX(), r.getY() }, { r.getRight() - 1, r.getY() },
+                                                 { r.getX(), r.getBottom() - 1 }, { r.getRight() - 1, r.getBottom() - 1 } };
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ (image.getPixelAt (corners[i].x, corners[i].y) == background, c.rounded[k][i])
+                    << (c.horizontal ? "side by side" : "stacked") << ", button " << k + 1 << ", corner " << i << " at "
+                    << corners[i].toString();
+        }
+        if (c.horizontal)
+        {
+            EXPECT_TRUE (vxtest::savePng (image.rescaled (4 * c.w, 4 * c.h, juce::Graphics::lowResamplingQuality), "lofi-type-selector.png"));
+        }
+    }
 }
