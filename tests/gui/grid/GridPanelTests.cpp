@@ -63,7 +63,13 @@ protected:
         grid.mouseUp (dragEvent (grid, from, to));
     }
 
-    void waitForSave() { vxtest::runMessages (40); }
+    // Waits for the pending save itself: a fixed wait ran out on a loaded machine and left
+    // nothing reported yet.
+    void waitForSave()
+    {
+        vxtest::drainMessages();
+        ASSERT_TRUE (vxtest::runMessagesUntil ([this] { return ! grid.isTimerRunning (GridPanel::saveTimer); }, 5000));
+    }
 
     juce::ValueTree root = schemaRoot();
     StandInHub hub;
@@ -172,6 +178,7 @@ TEST_F (GridPanelTest, PressBesideTheRowsChangesNoBlock)
     EXPECT_EQ (grid.getCurTrk(), -1);
     EXPECT_EQ (starts (0), std::vector<int> { 0 });
     waitForSave();
+    ASSERT_FALSE (hub.focusCalls.empty());
     EXPECT_EQ (hub.focusCalls.back(), -1) << "a press beside the rows reports track -1";
 }
 
