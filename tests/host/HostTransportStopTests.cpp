@@ -4,8 +4,10 @@
 #include "DemoKit.h"
 #include "HostFixture.h"
 
-#include <cmath>
+#include <iterator>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace vxtest;
 
