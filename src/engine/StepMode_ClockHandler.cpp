@@ -173,8 +173,10 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
             fillControllerValues (rec, s, note);
             triggers.push_back (note);
         }
-        sd.unitPlayStep[0].store (s, std::memory_order_relaxed);
+        unitStep = s;
     }
+    // Published every running block, so a clock started again within a step lights it at once.
+    sd.unitPlayStep[0].store (unitStep, std::memory_order_relaxed);
 
     // Step-effect lane.
     const auto& lane = sd.stepFxData.lanes[(size_t) p];
@@ -191,8 +193,9 @@ void StepMode_ClockHandler::processBlock (bool active, juce::dsp::AudioBlock<flo
             const bool on = sd.stepFxData.slots[k][(size_t) p].stepOn[(size_t) s];
             sd.stepFxData.slotGates[k] = { on ? juce::jmax (i - 16, 0) : i, on };
         }
-        sd.stepFxData.laneStep.store (s, std::memory_order_relaxed);
+        fxStep = s;
     }
+    sd.stepFxData.laneStep.store (fxStep, std::memory_order_relaxed);
 
     sd.playingPattern = p;
 }

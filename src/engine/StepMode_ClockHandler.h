@@ -50,6 +50,9 @@ public:
     int lastUnitStep = -1;
     int lastFxStep = -1;
     int lastMasterStep = -1;
+    /** The steps last found for unit A and the step-effect lane, -1 before any. */
+    int unitStep = -1;
+    int fxStep = -1;
 
 private:
     MasterData& md;

@@ -111,8 +111,11 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& output, juce::dsp:
         sendBlk.getSubBlock (0, (size_t) n).clear();
     trigList.clear();
 
-    if (md.hostIsPlaying && md.stepModeData.clockOn && checkCanTrigClk (false))
-        clockHandler.processBlock (true, clock, trigList, loopEndFlag, n);
+    // A standing clock still runs its stopped path, which clears the playheads; the block
+    // before a loop wraps runs neither, so the lit step does not flicker there.
+    const bool clockRuns = md.hostIsPlaying && md.stepModeData.clockOn;
+    if (! clockRuns || checkCanTrigClk (false))
+        clockHandler.processBlock (clockRuns, clock, trigList, loopEndFlag, n);
 
     noteHandler.handleNoteOn (midi, trigList, n);
     noteHandler.processGate (midi, true, n);

@@ -196,6 +196,60 @@ TEST (StepClock, StoppedTransportOrClockPowerOffMakesNoTriggers)
     EXPECT_TRUE (collectNoteOns (rig, 30, t0).empty());
 }
 
+TEST (StepClock, AStandingClockPublishesNoStepWhileALoopWrapKeepsTheStep)
+{
+    const struct
+    {
+        const char* what;
+        bool hostPlays, clockOn;
+    } cases[] = { { "host stopped", false, true }, { "clock power off", true, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EngineRig rig;
+        auto& sd = rig.md.stepModeData;
+        for (int b = 0; b < 30; ++b) // into step 2
+            rig.block();
+        ASSERT_EQ (sd.unitPlayStep[0], 2);
+        ASSERT_GE (sd.stepFxData.laneStep, 0);
+        const auto gates = sd.stepFxData.slotGates;
+        const int cycles = rig.md.clockCycleCount;
+        for (int u = 1; u < 5; ++u)
+            sd.unitPlayStep[(size_t) u] = 9; // a stale value of a unit the clock does not run
+
+        sd.clockOn = c.clockOn;
+        rig.block (c.hostPlays);
+        for (int u = 0; u < 5; ++u)
+            EXPECT_EQ (sd.unitPlayStep[(size_t) u], -1) << "unit " << u;
+        EXPECT_EQ (sd.stepFxData.laneStep, -1);
+        EXPECT_TRUE (rig.midi.isEmpty()) << "no trigger";
+        EXPECT_EQ (rig.md.clockCycleCount, cycles);
+        for (size_t k = 0; k < gates.size(); ++k)
+        {
+            EXPECT_EQ (sd.stepFxData.slotGates[k].startSample, gates[k].startSample);
+            EXPECT_EQ (sd.stepFxData.slotGates[k].on, gates[k].on);
+        }
+
+        // Running again within the same step, the step is lit again in the first block.
+        sd.clockOn = true;
+        rig.block();
+        EXPECT_EQ (sd.unitPlayStep[0], 2);
+        EXPECT_GE (sd.stepFxData.laneStep, 0);
+    }
+
+    // The block just before a host loop wraps runs no clock, but the step stays lit: no flicker.
+    EngineRig rig;
+    const juce::AudioPlayHead::LoopPoints loop { 4.0, 8.0 };
+    rig.ppq = 7.5;
+    while (rig.ppq < 7.9)
+        rig.block (true, loop);
+    const int step = rig.md.stepModeData.unitPlayStep[0];
+    ASSERT_EQ (step, 15);
+    rig.ppq = 7.95;
+    rig.block (true, loop);
+    EXPECT_EQ (rig.md.stepModeData.unitPlayStep[0], step);
+}
+
 TEST (StepClock, ChainerSwitchesPatternsPerBar)
 {
     EngineRig rig;

@@ -265,7 +265,7 @@ void MasterEqDispPanel::resized()
 
 void MasterEqDispPanel::setFreqGainVal (juce::Point<float> value, int band)
 {
-    if (draggedPoint != nullptr || ! juce::isPositiveAndBelow (band, numBands))
+    if (draggedPoint != nullptr || band == releasedBand || ! juce::isPositiveAndBelow (band, numBands))
         return;
     const float w = juce::jmax (area.getWidth() - (float) pointSize, 0.0f), h = juce::jmax (area.getHeight() - (float) pointSize, 0.0f);
     const float x = juce::jlimit (0.0f, 1.0f, value.x), y = juce::jlimit (0.0f, 1.0f, value.y);
@@ -279,6 +279,12 @@ void MasterEqDispPanel::mouseDown (const juce::MouseEvent&)
 
 void MasterEqDispPanel::pointPressed (juce::Component& point, int band, const juce::MouseEvent& e)
 {
+    // A press within 10 ms of the last release stores that release first.
+    if (releasedBand >= 0)
+    {
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+    }
     draggedPoint = &point;
     selectedBand = band;
     dragger.startDraggingComponent (&point, e);
@@ -293,8 +299,20 @@ void MasterEqDispPanel::pointDragged (juce::Component& point, const juce::MouseE
 
 void MasterEqDispPanel::pointReleased (juce::Component&, const juce::MouseEvent&)
 {
+    if (draggedPoint != nullptr && juce::isPositiveAndBelow (selectedBand, numBands))
+    {
+        releasedBand = selectedBand;
+        releasedValue = valueOfPoint (*points[(size_t) selectedBand]);
+    }
     startTimer (0, 10);
     draggedPoint = nullptr;
+}
+
+juce::Point<float> MasterEqDispPanel::valueOfPoint (const MasterEqPosComp& p) const
+{
+    // A display no larger than a point hands nothing back; its values only must stay finite.
+    const float w = juce::jmax (area.getWidth() - (float) p.getWidth(), 1.0f), h = juce::jmax (area.getHeight() - (float) p.getWidth(), 1.0f);
+    return { juce::jlimit (0.0f, 1.0f, (float) p.getX() / w), 1.0f - juce::jlimit (0.0f, 1.0f, (float) p.getY() / h) };
 }
 
 void MasterEqDispPanel::timerCallback (int timerID)
@@ -306,16 +324,17 @@ void MasterEqDispPanel::timerCallback (int timerID)
 
 void MasterEqDispPanel::handleAsyncUpdate()
 {
+    const bool released = releasedBand >= 0;
+    const int band = released ? releasedBand : selectedBand;
+    releasedBand = -1;
     // The point spans 16 units: a display no larger has no room to move it in.
-    if (getWidth() <= pointSize || getHeight() <= pointSize || ! juce::isPositiveAndBelow (selectedBand, numBands))
+    if (getWidth() <= pointSize || getHeight() <= pointSize || ! juce::isPositiveAndBelow (band, numBands))
         return;
     auto* host = findParentComponentOfClass<VxEqBandHost>();
     if (host == nullptr)
         return;
-    const auto& p = *points[(size_t) selectedBand];
-    const float freq = juce::jlimit (0.0f, 1.0f, (float) p.getX() / (area.getWidth() - (float) p.getWidth()));
-    const float gain = 1.0f - juce::jlimit (0.0f, 1.0f, (float) p.getY() / (area.getHeight() - (float) p.getWidth()));
-    host->bandPointMoved (selectedBand, freq, gain);
+    const auto value = released ? releasedValue : valueOfPoint (*points[(size_t) band]);
+    host->bandPointMoved (band, value.x, value.y);
 }
 
 void MasterEqDispPanel::enablementChanged()

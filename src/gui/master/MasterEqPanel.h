@@ -63,8 +63,10 @@ public:
     /** Rebuilds the three filters (Hz, linear gains), the response and the curve. */
     void setFreqGainList (const std::array<float, numBands>& freqs, const std::array<float, numBands>& gains);
     /** Places a band point from its knob values (x frequency, y gain, 0..1); ignored while a
-        point is being dragged. */
+        point is being dragged, and for a released point until its values are handed back. */
     void setFreqGainVal (juce::Point<float> value, int band);
+    /** True from a drag's release until the knobs hold the values the drag ended on. */
+    bool isReleaseHandBackPending() const noexcept { return releasedBand >= 0; }
 
     void mouseDown (const juce::MouseEvent&) override;
     void enablementChanged() override;
@@ -93,9 +95,17 @@ public:
     std::array<std::unique_ptr<MasterEqPosComp>, numBands> points;
 
 private:
+    /** The knob values (x frequency, y gain, 0..1) a point's position stands for. */
+    juce::Point<float> valueOfPoint (const MasterEqPosComp&) const;
     void createBgImg();
     void updateMagList();
     void createPath();
+
+    // A timer that places points from the knobs (the deferred set-up, the knob follow) can run
+    // between a release and its hand-back: the values are taken at the release, and the point
+    // stays put until they are stored.
+    int releasedBand = -1;
+    juce::Point<float> releasedValue;
 };
 
 /** The master EQ section: per band a gain and a frequency value box, a power button and the

@@ -108,19 +108,49 @@ TEST_F (MasterEq, BandValuesAreClampedSoNoFilterLandsAboveNyquist)
 TEST_F (MasterEq, APointDraggedToTheTopLeftCornerSetsFrequencyZeroAndGainOne)
 {
     juce::Component::SafePointer<MasterEqPosComp> point (panel.display.points[1].get());
+    const auto handedBack = [this] { return ! panel.display.isReleaseHandBackPending(); };
     dragPoint (*point, { -500.0f, -500.0f });
     EXPECT_EQ (point->getPosition(), juce::Point<int> (0, 0)) << "the constrainer keeps the centre inside";
-    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return std::abs (paramValue ("I_A_f")) < 1.0e-6f && std::abs (paramValue ("I_A_c") - 1.0f) < 1.0e-6f; }, 5000));
-    vxtest::runMessages (60); // the display settles before the next drag
+    ASSERT_TRUE (vxtest::runMessagesUntil (handedBack, 5000));
     ASSERT_NE (point, nullptr);
     EXPECT_FLOAT_EQ (paramValue ("I_A_f"), 0.0f);
     EXPECT_FLOAT_EQ (paramValue ("I_A_c"), 1.0f);
 
     // And to the bottom-right corner: frequency 1, gain 0.
     dragPoint (*point, { 900.0f, 900.0f });
-    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return std::abs (paramValue ("I_A_f") - 1.0f) < 1.0e-6f && std::abs (paramValue ("I_A_c")) < 1.0e-6f; }, 5000));
+    ASSERT_TRUE (vxtest::runMessagesUntil (handedBack, 5000));
     EXPECT_FLOAT_EQ (paramValue ("I_A_f"), 1.0f);
     EXPECT_FLOAT_EQ (paramValue ("I_A_c"), 0.0f);
+}
+
+TEST_F (MasterEq, TimersThatPlacePointsBetweenAReleaseAndItsHandBackCannotUndoTheDrag)
+{
+    auto& disp = panel.display;
+    const auto handedBack = [&disp] { return ! disp.isReleaseHandBackPending(); };
+    auto& mid = *disp.points[1];
+    dragPoint (mid, { -500.0f, -500.0f });
+    ASSERT_TRUE (disp.isReleaseHandBackPending());
+
+    // What the 300 ms deferred set-up and the knob-follow timer do, from knobs still at 0.5.
+    panel.snapChanged();
+    panel.touchedBand = 1;
+    panel.timerCallback (1);
+    EXPECT_EQ (mid.getPosition(), juce::Point<int> (0, 0)) << "the released point keeps its place";
+
+    ASSERT_TRUE (vxtest::runMessagesUntil (handedBack, 5000));
+    EXPECT_FLOAT_EQ (paramValue ("I_A_f"), 0.0f);
+    EXPECT_FLOAT_EQ (paramValue ("I_A_c"), 1.0f);
+    panel.snapChanged();
+    EXPECT_EQ (mid.getPosition(), juce::Point<int> (0, 0)) << "the knobs now hold where the drag ended";
+
+    // A second drag starting before the first release is handed back stores both.
+    dragPoint (*disp.points[0], { 900.0f, 900.0f });
+    dragPoint (*disp.points[2], { -500.0f, -500.0f });
+    ASSERT_TRUE (vxtest::runMessagesUntil (handedBack, 5000));
+    EXPECT_FLOAT_EQ (paramValue ("I_A_e"), 1.0f);
+    EXPECT_FLOAT_EQ (paramValue ("I_A_b"), 0.0f);
+    EXPECT_FLOAT_EQ (paramValue ("I_A_g"), 0.0f);
+    EXPECT_FLOAT_EQ (paramValue ("I_A_d"), 1.0f);
 }
 
 TEST_F (MasterEq, ARightPressStartsNoDragAndKnobsDoNotMoveAPointBeingDragged)
@@ -136,6 +166,9 @@ TEST_F (MasterEq, ARightPressStartsNoDragAndKnobsDoNotMoveAPointBeingDragged)
     disp.setFreqGainVal ({ 1.0f, 1.0f }, 0);
     EXPECT_EQ (point.getPosition(), held) << "ignored while dragged";
     point.mouseUp (vxtest::mouseEventAt (point, { 8.0f, 8.0f }));
+    disp.setFreqGainVal ({ 1.0f, 1.0f }, 0);
+    EXPECT_EQ (point.getPosition(), held) << "and until the release is handed back";
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&disp] { return ! disp.isReleaseHandBackPending(); }, 5000));
     disp.setFreqGainVal ({ 1.0f, 1.0f }, 0);
     EXPECT_EQ (point.getPosition(), juce::Point<int> (disp.getWidth() - 16, 0));
 }
