@@ -6,6 +6,10 @@
 #include "gui/shell/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "support/ScopedHome.h"
+#include "support/TestPlayHead.h"
+
+#include <atomic>
+#include <thread>
 
 namespace juce
 {
@@ -105,3 +109,84 @@ static void BM_EditorIdleLoad (benchmark::State& state)
     state.counters["editor_pct"] = 100.0 * (withEditor - withoutEditor);
 }
 BENCHMARK (BM_EditorIdleLoad)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+namespace
+{
+/** A host's audio thread: stereo blocks at the pace of real time, the transport playing or
+    stopped. Hosts keep calling the processor while stopped. */
+class HostAudioThread
+{
+public:
+    static constexpr double rate = 48000.0;
+    static constexpr int blockSize = 512;
+
+    HostAudioThread (Tromblet2AudioProcessor& p, bool playing) : processor (p), head (rate)
+    {
+        head.playing = playing;
+        processor.setPlayHead (&head);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~HostAudioThread()
+    {
+        running = false;
+        thread.join();
+        processor.setPlayHead (nullptr);
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        auto due = juce::Time::getMillisecondCounterHiRes();
+        while (running.load())
+        {
+            processor.processBlock (buffer, midi);
+            if (head.playing)
+                head.samples += blockSize;
+            due += 1000.0 * blockSize / rate;
+            const auto wait = due - juce::Time::getMillisecondCounterHiRes();
+            if (wait >= 1.0)
+                juce::Thread::sleep ((int) wait);
+        }
+    }
+
+    Tromblet2AudioProcessor& processor;
+    vxtest::TestPlayHead head;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+} // namespace
+
+// The same shares in a host: the instance prepared and its audio thread running, the transport
+// stopped (instance_pct, with_editor_pct) and then playing with the editor open (playing_pct).
+static void BM_EditorIdleLoadInHost (benchmark::State& state)
+{
+    JuceGui gui;
+    vxtest::ScopedHome home; // the editor saves its window size on closing
+    auto processor = std::make_unique<Tromblet2AudioProcessor>();
+    processor->prepareToPlay (HostAudioThread::rate, HostAudioThread::blockSize);
+    double withoutEditor = 0.0, withEditor = 0.0, playing = 0.0;
+    for (auto _ : state)
+    {
+        {
+            HostAudioThread stopped (*processor, false);
+            messageLoopLoad (1500); // start-up timers settle
+            withoutEditor = messageLoopLoad (5000);
+        }
+        auto editor = openAtDesignSize (*processor);
+        {
+            HostAudioThread stopped (*processor, false);
+            messageLoopLoad (500);
+            withEditor = messageLoopLoad (5000);
+        }
+        HostAudioThread running (*processor, true);
+        messageLoopLoad (500);
+        playing = messageLoopLoad (5000);
+    }
+    state.counters["instance_pct"] = 100.0 * withoutEditor;
+    state.counters["with_editor_pct"] = 100.0 * withEditor;
+    state.counters["playing_pct"] = 100.0 * playing;
+}
+BENCHMARK (BM_EditorIdleLoadInHost)->Unit (benchmark::kMillisecond)->Iterations (1);
