@@ -12,6 +12,7 @@ namespace
 constexpr int outputClip = 20;
 constexpr double fadeInSeconds = 0.5, previewGainSeconds = 0.005;
 constexpr int localMidiBytes = 8192;
+constexpr int modRefreshMs = 100, editorReadyDelayMs = 100;
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> advancedBy (const juce::Optional<juce::AudioPlayHead::PositionInfo>& pos,
                                                                int samples, double rate)
@@ -65,11 +66,10 @@ Tromblet2AudioProcessor::Tromblet2AudioProcessor()
     const juce::PluginHostType host;
     mainEngine->waitForBeat = host.isSteinberg() || host.isLogic();
 
-    startTimer (idleTimerId, 200);
     startTimer (modRefreshStartTimerId, 2000);
     startTimer (loadingDoneTimerId, 2000);
     startTimer (startupTimerId, 1000);
-    startTimer (editorReadyTimerId, 100);
+    startTimer (editorReadyTimerId, editorReadyDelayMs);
 }
 
 Tromblet2AudioProcessor::~Tromblet2AudioProcessor()
@@ -164,6 +164,8 @@ void Tromblet2AudioProcessor::processChunk (juce::AudioBuffer<float>& buffer,
 
     if (mainEngine != nullptr)
         mainEngine->processBlock (buffer, localMidi, position);
+    if (masterData.hostIsPlaying)
+        masterData.noteTransportRunning();
 
     mixPreviews (buffer, n);
     applyOutputFadeAndClip (buffer, n);
@@ -248,21 +250,25 @@ void Tromblet2AudioProcessor::timerCallback (int timerID)
 {
     switch (timerID)
     {
-        case idleTimerId:
-            preview->collectGarbage();
+        case previewCleanupTimerId:
+            if (preview->collectGarbage())
+                stopTimer (timerID);
             break;
         case slotReloadTimerId:
             stopTimer (timerID);
             reloadAfterStateLoad();
             break;
         case modRefreshTimerId:
-            if (masterData.modDisplayRefresh.exchange (false))
+            // Only knobs of an open editor follow the toggle; createEditor starts it again.
+            if (getActiveEditor() == nullptr)
+                stopTimer (timerID);
+            else if (masterData.modDisplayRefresh.exchange (false))
                 modRefreshToggle = 1 - (int) modRefreshToggle.getValue();
             break;
         case modRefreshStartTimerId:
             stopTimer (timerID);
             modRefreshToggle = 1 - (int) modRefreshToggle.getValue();
-            startTimer (modRefreshTimerId, 100);
+            startTimer (modRefreshTimerId, modRefreshMs);
             break;
         case relinkWhenIdleTimerId:
         {
@@ -300,11 +306,9 @@ void Tromblet2AudioProcessor::timerCallback (int timerID)
             startupDone = true;
             break;
         case editorReadyTimerId:
-            if (getActiveEditor() != nullptr)
-            {
-                stopTimer (timerID);
-                postToEditor (cmdEditorReady);
-            }
+            // Without an editor there is nobody to tell: createEditor starts it again.
+            stopTimer (timerID);
+            postToEditor (cmdEditorReady);
             break;
         case rateChangeReloadTimerId:
             stopTimer (timerID);
@@ -324,5 +328,9 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 //==============================================================================
 juce::AudioProcessorEditor* Tromblet2AudioProcessor::createEditor()
 {
+    // The host makes the editor active after this returns: the timers find it then.
+    startTimer (editorReadyTimerId, editorReadyDelayMs);
+    if (! isTimerRunning (modRefreshStartTimerId))
+        startTimer (modRefreshTimerId, modRefreshMs);
     return new Tromblet2AudioProcessorEditor (*this);
 }

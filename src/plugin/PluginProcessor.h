@@ -119,7 +119,7 @@ public:
 
     enum TimerIds
     {
-        idleTimerId = 1,
+        previewCleanupTimerId = 1,
         slotReloadTimerId = 2,
         modRefreshTimerId = 4,
         modRefreshStartTimerId = 5,

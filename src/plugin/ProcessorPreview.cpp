@@ -7,6 +7,7 @@
 namespace
 {
 constexpr float previewLevel = 1.08f;
+constexpr int previewCleanupMs = 200;
 } // namespace
 
 void Tromblet2AudioProcessor::mixPreviews (juce::AudioBuffer<float>& buffer, int n)
@@ -68,7 +69,11 @@ void Tromblet2AudioProcessor::previewFile (const juce::File& file, bool start)
     // Decoded here on the message thread; the audio thread only mixes.
     juce::AudioBuffer<float> audio;
     if (processSampleLoad (file, audio))
+    {
         preview->post (std::move (audio));
+        // Frees the buffer the audio thread swaps out; stops once nothing is left.
+        startTimer (previewCleanupTimerId, previewCleanupMs);
+    }
     else
         preview->filePlaying = false;
 }

@@ -22,15 +22,15 @@ struct Tromblet2AudioProcessor::Preview
         pendingReady = true;
     }
 
-    /** Message thread: free what the audio thread has swapped out. */
-    void collectGarbage()
+    /** Message thread: free what the audio thread has swapped out. True when nothing is left
+        to free later (no decoded file waits for the audio thread either). */
+    bool collectGarbage()
     {
         std::unique_ptr<juce::AudioBuffer<float>> old;
-        {
-            const juce::ScopedLock sl (lock);
-            if (! pendingReady)
-                old = std::move (pending);
-        }
+        const juce::ScopedLock sl (lock);
+        if (! pendingReady)
+            old = std::move (pending);
+        return pending == nullptr;
     }
 
     /** Audio thread. */
