@@ -5,11 +5,8 @@
 
 #include "gui/shell/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "HostAudioThread.h"
 #include "support/ScopedHome.h"
-#include "support/TestPlayHead.h"
-
-#include <atomic>
-#include <thread>
 
 namespace juce
 {
@@ -110,54 +107,7 @@ static void BM_EditorIdleLoad (benchmark::State& state)
 }
 BENCHMARK (BM_EditorIdleLoad)->Unit (benchmark::kMillisecond)->Iterations (1);
 
-namespace
-{
-/** A host's audio thread: stereo blocks at the pace of real time, the transport playing or
-    stopped. Hosts keep calling the processor while stopped. */
-class HostAudioThread
-{
-public:
-    static constexpr double rate = 48000.0;
-    static constexpr int blockSize = 512;
-
-    HostAudioThread (Tromblet2AudioProcessor& p, bool playing) : processor (p), head (rate)
-    {
-        head.playing = playing;
-        processor.setPlayHead (&head);
-        thread = std::thread ([this] { run(); });
-    }
-
-    ~HostAudioThread()
-    {
-        running = false;
-        thread.join();
-        processor.setPlayHead (nullptr);
-    }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        auto due = juce::Time::getMillisecondCounterHiRes();
-        while (running.load())
-        {
-            processor.processBlock (buffer, midi);
-            if (head.playing)
-                head.samples += blockSize;
-            due += 1000.0 * blockSize / rate;
-            const auto wait = due - juce::Time::getMillisecondCounterHiRes();
-            if (wait >= 1.0)
-                juce::Thread::sleep ((int) wait);
-        }
-    }
-
-    Tromblet2AudioProcessor& processor;
-    vxtest::TestPlayHead head;
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
-} // namespace
+using vxbench::HostAudioThread;
 
 // The same shares in a host: the instance prepared and its audio thread running, the transport
 // stopped (instance_pct, with_editor_pct) and then playing with the editor open (playing_pct).
