@@ -5,6 +5,7 @@
 
 #include "gui/shell/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "HostAudioThread.h"
 #include "support/ScopedHome.h"
 
 namespace juce
@@ -105,3 +106,37 @@ static void BM_EditorIdleLoad (benchmark::State& state)
     state.counters["editor_pct"] = 100.0 * (withEditor - withoutEditor);
 }
 BENCHMARK (BM_EditorIdleLoad)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+using vxbench::HostAudioThread;
+
+// The same shares in a host: the instance prepared and its audio thread running, the transport
+// stopped (instance_pct, with_editor_pct) and then playing with the editor open (playing_pct).
+static void BM_EditorIdleLoadInHost (benchmark::State& state)
+{
+    JuceGui gui;
+    vxtest::ScopedHome home; // the editor saves its window size on closing
+    auto processor = std::make_unique<Tromblet2AudioProcessor>();
+    processor->prepareToPlay (HostAudioThread::rate, HostAudioThread::blockSize);
+    double withoutEditor = 0.0, withEditor = 0.0, playing = 0.0;
+    for (auto _ : state)
+    {
+        {
+            HostAudioThread stopped (*processor, false);
+            messageLoopLoad (1500); // start-up timers settle
+            withoutEditor = messageLoopLoad (5000);
+        }
+        auto editor = openAtDesignSize (*processor);
+        {
+            HostAudioThread stopped (*processor, false);
+            messageLoopLoad (500);
+            withEditor = messageLoopLoad (5000);
+        }
+        HostAudioThread running (*processor, true);
+        messageLoopLoad (500);
+        playing = messageLoopLoad (5000);
+    }
+    state.counters["instance_pct"] = 100.0 * withoutEditor;
+    state.counters["with_editor_pct"] = 100.0 * withEditor;
+    state.counters["playing_pct"] = 100.0 * playing;
+}
+BENCHMARK (BM_EditorIdleLoadInHost)->Unit (benchmark::kMillisecond)->Iterations (1);

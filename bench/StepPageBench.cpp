@@ -4,13 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <atomic>
-#include <thread>
-
 #include "gui/shell/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "HostAudioThread.h"
 #include "support/ScopedHome.h"
-#include "support/TestPlayHead.h"
 
 namespace juce
 {
@@ -19,8 +16,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-constexpr int designWidth = 1280, designHeight = 780, blockSize = 512;
-constexpr double sampleRate = 48000.0;
+constexpr int designWidth = 1280, designHeight = 780;
+constexpr int blockSize = vxbench::HostAudioThread::blockSize;
+constexpr double sampleRate = vxbench::HostAudioThread::rate;
 
 double threadCpuSeconds()
 {
@@ -49,45 +47,6 @@ std::unique_ptr<Tromblet2AudioProcessorEditor> openStepPage (Tromblet2AudioProce
     editor->handleCommandMessage (Tromblet2AudioProcessorEditor::cmdAttachPanels);
     return editor;
 }
-
-/** Plays the processor in real time on a thread of its own, as a host's audio thread does. */
-struct PlayingTransport
-{
-    explicit PlayingTransport (Tromblet2AudioProcessor& p) : processor (p), playHead (sampleRate)
-    {
-        playHead.playing = true;
-        processor.setPlayHead (&playHead);
-        processor.prepareToPlay (sampleRate, blockSize);
-        audio = std::thread ([this]
-        {
-            juce::AudioBuffer<float> buffer (2, blockSize);
-            juce::MidiBuffer midi;
-            const auto period = 1000.0 * blockSize / sampleRate;
-            auto next = juce::Time::getMillisecondCounterHiRes();
-            while (running.load())
-            {
-                buffer.clear();
-                processor.processBlock (buffer, midi);
-                playHead.samples += blockSize;
-                next += period;
-                const auto wait = next - juce::Time::getMillisecondCounterHiRes();
-                if (wait > 0.0)
-                    std::this_thread::sleep_for (std::chrono::microseconds ((int) (wait * 1000.0)));
-            }
-        });
-    }
-    ~PlayingTransport()
-    {
-        running = false;
-        audio.join();
-        processor.setPlayHead (nullptr);
-    }
-
-    Tromblet2AudioProcessor& processor;
-    vxtest::TestPlayHead playHead;
-    std::atomic<bool> running { true };
-    std::thread audio;
-};
 } // namespace
 
 static void BM_StepPageOpen (benchmark::State& state)
@@ -129,7 +88,8 @@ static void BM_StepPageIdleWhilePlaying (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI gui;
     vxtest::ScopedHome home;
     auto processor = std::make_unique<Tromblet2AudioProcessor>();
-    PlayingTransport transport (*processor);
+    processor->prepareToPlay (sampleRate, blockSize);
+    vxbench::HostAudioThread transport (*processor, true);
     messageLoopLoad (1500); // start-up timers settle
     double withoutEditor = 0.0, withEditor = 0.0;
     for (auto _ : state)

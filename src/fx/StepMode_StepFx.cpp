@@ -255,6 +255,7 @@ void StepMode_StepFx::prepare (const juce::dsp::ProcessSpec& newSpec)
         slot->prepare (spec);
         slot->reset();
     }
+    pollPace.restart();
     startTimer (buildPollMs);
 }
 
@@ -276,8 +277,21 @@ void StepMode_StepFx::resetPhasorPos()
         slot->getEngine().resetPhasorPos();
 }
 
-void StepMode_StepFx::buildRequestedEngines()
+bool StepMode_StepFx::buildRequestedEngines()
 {
+    bool hadWork = false;
     for (auto& slot : slots)
+    {
+        hadWork = slot->hasBuilderWork() || hadWork;
         slot->buildRequestedEngine();
+    }
+    return hadWork;
+}
+
+void StepMode_StepFx::timerCallback()
+{
+    const bool hadWork = buildRequestedEngines();
+    const int interval = pollPace.next (hadWork || masterData.transportRanSince (transportBlocksSeen));
+    if (getTimerInterval() != interval)
+        startTimer (interval);
 }

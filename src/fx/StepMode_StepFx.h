@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fx/VxFxEngineBase.h"
+#include "model/PollPace.h"
 #include <array>
 #include <atomic>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     VxFxEngineBase& getEngine() noexcept { return *engine; }
     /** A replaced engine waits here for buildRequestedEngine to destroy it. */
     bool holdsReplacedEngine() const noexcept { return retired.load() != nullptr; }
+    /** Whether buildRequestedEngine has something to do: an engine to build or to destroy. */
+    bool hasBuilderWork() const noexcept { return buildWanted.load() || holdsReplacedEngine(); }
     float getGain() const noexcept { return fxGain.getCurrentValue(); }
     /** Off the audio thread, before prepare: the host's scratch blocks for this slot's engines. */
     void setScratch (juce::dsp::AudioBlock<float> a, juce::dsp::AudioBlock<float> b, juce::dsp::AudioBlock<float> c)
@@ -94,16 +97,19 @@ public:
     /** Transport start: every slot's engine restarts its modulation phase. */
     void resetPhasorPos();
 
-    /** Off the audio thread: builds the engines the slots asked for (the poll timer calls it). */
-    void buildRequestedEngines();
+    /** Off the audio thread: builds the engines the slots asked for (the poll timer calls it).
+        True when any slot had work. */
+    bool buildRequestedEngines();
 
     MultiFxEngine& getSlot (int k) noexcept { return *slots[(size_t) k]; }
 
 private:
-    void timerCallback() override { buildRequestedEngines(); }
+    void timerCallback() override;
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     std::array<std::unique_ptr<MultiFxEngine>, numSlots> slots;
     juce::AudioBuffer<float> scratchA, scratchB, scratchC;
     MasterData& masterData;
+    PollPace pollPace { buildPollMs };
+    uint32_t transportBlocksSeen = 0;
 };

@@ -24,10 +24,12 @@ void GridSeqData::requestBlockReload() noexcept
         blockReloadPending.store (true);
 }
 
-void GridSeqData::serviceDeferred()
+bool GridSeqData::serviceDeferred()
 {
-    if (blockReloadPending.exchange (false))
-        startTimer (0, 5);
+    if (! blockReloadPending.exchange (false))
+        return false;
+    startTimer (0, 5);
+    return true;
 }
 
 void GridSeqData::setValueTreeToCashedVt (juce::ValueTree tree)

@@ -90,8 +90,8 @@ public:
     /** (Re)start timer 0 (5 ms block reload); off the message thread only a flag is left,
         which serviceDeferred() turns into the timer start. */
     void requestBlockReload() noexcept;
-    /** Message thread: start the timer a flagged request asked for. */
-    void serviceDeferred();
+    /** Message thread: start the timer a flagged request asked for; true when there was one. */
+    bool serviceDeferred();
 
     /** Unused hook kept for the tree-handle rebinding. */
     void setValueTreeToCashedVt (juce::ValueTree tree);

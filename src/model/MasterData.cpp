@@ -26,6 +26,8 @@ void MasterData::setValueTreeToCashedVt (juce::ValueTree tree)
     cashedVt = tree;
     stepModeData.samplerData.treeRef = tree;
     cashedVt.addListener (this);
+    // Binding comes with a load's worth of work: start fast.
+    pollPace.restart();
     startTimer (deferredPollTimer, deferredPollMs);
 }
 
@@ -105,14 +107,23 @@ void MasterData::timerCallback (int id)
             runPendingStepRecall();
             break;
         case deferredPollTimer:
-            serviceDeferredRequests();
+            pollDeferredRequests();
             break;
         default:
             break;
     }
 }
 
-void MasterData::serviceDeferredRequests()
+void MasterData::pollDeferredRequests()
+{
+    const bool flagged = serviceDeferredRequests();
+    const bool playing = transportRanSince (transportBlocksSeen);
+    const int interval = pollPace.next (flagged || playing);
+    if (getTimerInterval (deferredPollTimer) != interval)
+        startTimer (deferredPollTimer, interval);
+}
+
+bool MasterData::serviceDeferredRequests()
 {
     const auto bits = deferred.exchange (0);
     if ((bits & deferSnapSwitch) != 0)
@@ -127,7 +138,8 @@ void MasterData::serviceDeferredRequests()
         pendingFxOrderName = stepModeData.unitFxOrderKeys[(size_t) juce::jlimit (0, numUnits - 1, deferredFxOrderUnit.load())];
         startTimer (unitFxOrderTimer, 10);
     }
-    gridSeqData.serviceDeferred();
+    const bool gridFlagged = gridSeqData.serviceDeferred();
+    return bits != 0 || gridFlagged;
 }
 
 void MasterData::handleUnitFxOrderTimer()

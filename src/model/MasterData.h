@@ -4,6 +4,7 @@
 #include "model/GridSeqData.h"
 #include "model/MasterDataHost.h"
 #include "model/PendingWork.h"
+#include "model/PollPace.h"
 #include "model/StepModeData.h"
 
 /** The shared data model: mirrors the 95 host parameters (setParamVal) and the state tree
@@ -12,7 +13,8 @@
 
     Threads: setParamVal runs on the thread that changed the value, the audio thread for host
     automation; it never allocates, locks or starts a timer there. Work that must follow on
-    the message thread is flagged atomically and picked up by the model's poll timer. */
+    the message thread is flagged atomically and picked up by the model's poll timer, which runs
+    fast while the transport runs or work was flagged in the last second, and slowly otherwise. */
 class MasterData : public VxDataModelBase,
                    public juce::MultiTimer
 {
@@ -54,9 +56,19 @@ public:
         gridSeqData.hostBpmRecip = 1.0f / juce::jmax (bpm, 10.0f);
     }
 
-    /** Message thread: run whatever deferred work the audio thread has flagged. The poll
-        timer calls it; tests may call it directly. */
-    void serviceDeferredRequests();
+    /** Message thread: run whatever deferred work the audio thread has flagged; true when
+        there was some. The poll timer calls it; tests may call it directly. */
+    bool serviceDeferredRequests();
+
+    /** Audio thread, every block while the transport runs: keeps the poll fast. One relaxed
+        atomic add: no allocation, lock or message. */
+    void noteTransportRunning() noexcept { transportBlocks.fetch_add (1, std::memory_order_relaxed); }
+    /** Any thread: whether the transport ran since `seen` was taken; updates `seen`. */
+    bool transportRanSince (uint32_t& seen) const noexcept
+    {
+        const auto now = transportBlocks.load (std::memory_order_relaxed);
+        return std::exchange (seen, now) != now;
+    }
 
     enum TimerIds
     {
@@ -65,6 +77,7 @@ public:
         stepRecallTimer = 2,     // 10 ms: recallStepModeStates after a load
         deferredPollTimer = 3    // repeating: picks up requests flagged off the message thread
     };
+    /** While active, a flagged request waits at most this long (plus the message loop's delay). */
     static constexpr int deferredPollMs = 4;
 
     // Host clock (written by the main engine on the audio thread).
@@ -115,6 +128,8 @@ private:
     };
 
     void requestSnapSwitch() noexcept;
+    /** The poll timer: services flagged work and re-arms itself at the pace activity calls for. */
+    void pollDeferredRequests();
     void handleUnitFxOrderTimer();
 
     void dispatchW (const juce::String& name, float v) noexcept;
@@ -133,6 +148,9 @@ private:
     std::atomic<uint32_t> deferred { 0 };
     std::atomic<int> deferredSliceReload { 0 };   // unit * 16 + step
     std::atomic<int> deferredFxOrderUnit { 0 };
+    std::atomic<uint32_t> transportBlocks { 0 };
+    uint32_t transportBlocksSeen = 0;
+    PollPace pollPace { deferredPollMs };
 
     JUCE_DECLARE_NON_COPYABLE (MasterData)
 };

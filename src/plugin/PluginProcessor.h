@@ -3,7 +3,7 @@
 #include "dsp/OnsetDetector.h"
 #include "engine/Tromblet2_MainEngine.h"
 #include "gui/shell/MyAudioThumbnail.h"
-#include "model/VxData.h"
+#include "model/MasterData.h"
 #include "params/VxParamBase.h"
 #include "plugin/PluginSettingState.h"
 #include "plugin/SlotHandoffFade.h"
@@ -14,6 +14,10 @@
 
 /** The plug-in instance a host creates: identity, buses, the audio callback, sample slots and
     their loading, previews, the host state chunk and the step-pattern operations.
+
+    One concern per source file: PluginProcessor.cpp (lifecycle, the callback, the timers),
+    ProcessorSlots.cpp, ProcessorPreview.cpp, ProcessorState.cpp, ProcessorStepPatterns.cpp
+    and ProcessorGridPatterns.cpp.
 
     Slot storage: the eight slot buffers are owned here and replaced only on the message thread
     under `newSampLock`, which also covers re-pointing the engines at them. The audio thread
@@ -121,7 +125,7 @@ public:
 
     enum TimerIds
     {
-        idleTimerId = 1,
+        previewCleanupTimerId = 1,
         slotReloadTimerId = 2,
         modRefreshTimerId = 4,
         modRefreshStartTimerId = 5,
