@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "support/FullStepChain.h"
+#include "support/MessagePump.h"
 
 using namespace enginetest;
 
@@ -101,10 +102,9 @@ TEST (MainEngine, StepEngineIsSilentUntilItsEnableTimerFires)
     };
     EXPECT_EQ (run (40), 0.0f);
     EXPECT_FALSE (engine.getStepEngine().getIsEnabled());
-    // Run the message loop for 700 ms so the 500 ms enable timer can fire.
-    juce::Timer::callAfterDelay (700, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-    juce::MessageManager::getInstance()->runDispatchLoop();
-    EXPECT_TRUE (engine.getStepEngine().getIsEnabled());
+    // Pumped, not run and stopped: a stopped message loop takes no message again in this process.
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return engine.getStepEngine().getIsEnabled(); }, 30000))
+        << "the 500 ms enable timer fired";
     EXPECT_GT (run (40), 0.1f);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/VxData.h"
+#include "support/MessagePump.h"
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include <memory>
@@ -44,19 +45,11 @@ inline juce::ValueTree makeMasterTree()
     return root;
 }
 
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
-
 /** Lets the message loop run for a while so that the model's timers fire; what was already
     posted is delivered first, however long that takes on a loaded machine. */
 inline void pumpMessages (int ms)
 {
-    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+    vxtest::runMessages (ms);
 }
 
 /** A model owned on the heap (it is large) with a fake host and, after attach(), a tree. */

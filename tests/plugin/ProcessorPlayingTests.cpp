@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
 #include "support/CountingAllocator.h"
+#include "support/MessagePump.h"
 #include "support/TestPlayHead.h"
 
 namespace
@@ -286,27 +287,32 @@ TEST (ProcessorTimers, StartUpAndStateLoadTimersRunWithoutAnEditor)
     EXPECT_FALSE (p.startupDone.load());
     EXPECT_TRUE (p.stateLoading.load());
 
-    // One run of the message loop (a stopped loop does not start again in this process):
-    // checks at 2.3 s, then a state load, then checks 0.7 s later.
-    bool loadedAndSilenced = false;
-    juce::Timer::callAfterDelay (2300, [&]
+    // The processor's own timers, through the message loop. The loop is pumped, never run and
+    // stopped: once stopped, it takes no message again in this process, and every later test
+    // that waits for a timer fails.
+    auto& engine = p.mainEngine->getStepEngine();
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&]
     {
-        EXPECT_TRUE (p.startupDone.load()) << "timer 11, one second in";
-        EXPECT_FALSE (p.stateLoading.load()) << "timer 10, two seconds in";
-        EXPECT_NE ((int) p.modRefreshToggle.getValue(), toggle) << "timer 5, two seconds in";
-        EXPECT_TRUE (p.mainEngine->getStepEngine().getIsEnabled()) << "the step engine's own 500 ms timer";
+        return p.startupDone.load() && ! p.stateLoading.load() && (int) p.modRefreshToggle.getValue() != toggle
+               && engine.getIsEnabled();
+    }, 30000));
+    EXPECT_TRUE (p.startupDone.load()) << "timer 11, one second in";
+    EXPECT_FALSE (p.stateLoading.load()) << "timer 10, two seconds in";
+    EXPECT_NE ((int) p.modRefreshToggle.getValue(), toggle) << "timer 5, two seconds in";
+    EXPECT_TRUE (engine.getIsEnabled()) << "the step engine's own 500 ms timer";
 
-        // A state load silences the output until timer 2 has reloaded the slots and timer 8
-        // (or 7) has linked them.
-        juce::MemoryBlock chunk;
-        p.getStateInformation (chunk);
-        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        loadedAndSilenced = p.stateLoadedWaitingSlots.load() && p.stateLoading.load();
-    });
-    juce::Timer::callAfterDelay (3000, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-    juce::MessageManager::getInstance()->runDispatchLoop();
+    // A state load silences the output until timer 2 has reloaded the slots and timer 8
+    // (or 7) has linked them.
+    juce::MemoryBlock chunk;
+    p.getStateInformation (chunk);
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_TRUE (p.stateLoadedWaitingSlots.load());
+    EXPECT_TRUE (p.stateLoading.load());
 
-    EXPECT_TRUE (loadedAndSilenced);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&]
+    {
+        return ! p.stateLoadedWaitingSlots.load() && ! p.slotsReplacing.load() && ! p.stateLoading.load();
+    }, 30000));
     EXPECT_FALSE (p.stateLoadedWaitingSlots.load()) << "timer 2 reloaded the slots";
     EXPECT_FALSE (p.slotsReplacing.load()) << "timer 7 or 8 linked them";
     EXPECT_FALSE (p.stateLoading.load()) << "timer 10 after the load";

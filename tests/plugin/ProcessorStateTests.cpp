@@ -78,9 +78,9 @@ struct Instance
         return out;
     }
 
-    /** Runs messages until the start-up hold, the slot reload after a load and the model's
-        deferred recalls are all done. On a loaded machine their timers fire late, so the wait
-        is for the work itself, not for a time. */
+    /** Runs messages until the start-up hold, the slot reload after a load, the model's
+        deferred recalls and the step slice reload are all done. On a loaded machine their
+        timers fire late, so the wait is for the work itself, not for a time. */
     void settle()
     {
         auto& model = p.masterData;
@@ -92,7 +92,8 @@ struct Instance
                    && ! p.slotsReplacing.load() && engine.getIsEnabled()
                    && ! model.isTimerRunning (MasterData::sampleAssignTimer)
                    && ! model.isTimerRunning (MasterData::unitFxOrderTimer)
-                   && ! model.isTimerRunning (MasterData::stepRecallTimer);
+                   && ! model.isTimerRunning (MasterData::stepRecallTimer)
+                   && ! model.stepModeData.samplerData.isTimerRunning();
         };
         while (! done() && juce::Time::getMillisecondCounter() < end)
             pumpMessages (10);
@@ -155,7 +156,10 @@ TEST (ProcessorRestore, InstanceWithALoadedSampleSoundsTheSameRestoredIntoAFresh
         live.setProperty ("B_A_A_" + n + "_slp1", s / 16.0, nullptr);
         live.setProperty ("B_A_A_" + n + "_slp2", (s + 1) / 16.0, nullptr);
         live.setProperty ("B_A_A_" + n + "_slu", 0, nullptr);
-        pumpMessages (70);
+        // Each drag's slice is reloaded into the model 50 ms later, and a drag that comes
+        // before that replaces the pending step: wait for the reload, not for a time.
+        ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! original.p.masterData.stepModeData.samplerData.isTimerRunning(); }, 10000))
+            << "step " << s;
     }
     const auto before = original.settleAndPlayTwoBars();
 

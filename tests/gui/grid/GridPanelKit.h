@@ -32,14 +32,4 @@ bool runUntil (Condition&& done, int maxMs = 3000)
 {
     return runMessagesUntil (std::forward<Condition> (done), maxMs);
 }
-
-/** Waits until every delayed call scheduled so far with at most `delayMs` has run: a marker
-    scheduled now with that delay falls due after them, and timers fire in the order they fall
-    due. For panels whose start-up calls would otherwise land in the middle of a test. */
-inline bool waitForStartUpCalls (int delayMs, int maxMs = 10000)
-{
-    auto done = std::make_shared<bool> (false);
-    juce::Timer::callAfterDelay (delayMs, [done] { *done = true; });
-    return runMessagesUntil ([done] { return *done; }, maxMs);
-}
 } // namespace vxtest

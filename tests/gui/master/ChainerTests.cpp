@@ -198,7 +198,10 @@ TEST_F (ChainerInEditor, OpenPopupKeepsEditingAfterAStateLoad)
     ASSERT_EQ (cell->shownPattern, "--");
 
     processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
-    vxtest::runMessages (600);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&]
+    {
+        return cell == nullptr || (cell->shownPattern == "B1" && cell->shownRepeat == "x3" && popup->patternMenu.getSelectedItemIndex() == 9);
+    }, 10000));
     ASSERT_NE (cell, nullptr);
     EXPECT_EQ (cell->shownPattern, "B1");
     EXPECT_EQ (cell->shownRepeat, "x3");
@@ -228,7 +231,8 @@ TEST_F (ChainerInEditor, ClickOnAnEnabledCellOpensItsPopupOnTheEditor)
     EXPECT_EQ (content->getHeight(), (int) (0.11f * (float) editor->getHeight()));
     // Whether the box survives the desktop's focus or not, its content reports closing once.
     box->dismiss();
-    vxtest::runMessages (300);
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return cell == nullptr || (cell->popupsClosed >= 1 && cell->openBox == nullptr); }, 10000));
+    vxtest::drainMessages();   // a second close report would be posted by now
     ASSERT_NE (cell, nullptr);
     EXPECT_EQ (cell->popupsClosed, 1);
     EXPECT_EQ (cell->openBox, nullptr);

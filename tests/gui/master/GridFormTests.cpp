@@ -51,7 +51,7 @@ TEST_F (GridForms, EditorsBindNothingKeepTheirOwnValuesAndStillTellTheirOwner)
         EXPECT_FALSE (fx->clip.shapeLayer.getPath().isEmpty());
         EXPECT_DOUBLE_EQ (delay->section.knobs[DelayPanel::feedback]->getValue(), 0.9);
         EXPECT_EQ (delay->column.knobs[15].getName(), "TRK 16");
-        vxtest::runMessages (350);
+        ASSERT_TRUE (vxtest::waitForStartUpCalls (juce::jmax (MasterEqPanel::deferredSetupMs, MasterCompPanel::deferredSetupMs)));   // past the sections' set-up
         EXPECT_EQ (effectParams(), before) << "no host parameter moved";
         owner.removeAllChildren();
     }

@@ -110,7 +110,9 @@ TEST_F (MasterClip, AnOutsideChangeSelectsItsButtonAndRedrawsAfterAPauseWithoutA
     const auto hard = panel.shapeLayer.getPath();
     setParam ("I_C_b", 1.0f);   // sine
     EXPECT_EQ (panel.selector.current, 0) << "the buttons follow a little later";
-    vxtest::runMessages (200);
+    // On the follow timer, which a loaded machine fires late.
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! panel.selector.isTimerRunning (0); }, 10000));
+    vxtest::drainMessages();
     EXPECT_EQ (panel.selector.current, 3);
     EXPECT_TRUE (panel.selector.buttons[3].getToggleState());
     EXPECT_FALSE (panel.selector.buttons[0].getToggleState());

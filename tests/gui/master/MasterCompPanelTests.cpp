@@ -156,12 +156,16 @@ TEST (CompMeterFeed, TheDisplayDrainsARenderingChainWithNoAllocationOnTheAudioSi
     disp.stopTimer (MasterCompDispPanel::pollTimer);
 
     allocationCount = 0;
-    std::atomic<bool> done { false };
+    // The audio side renders on until the display has drained a level and a reduction while it
+    // runs: on a loaded machine it can finish its blocks between two drains, with only an empty
+    // drain before them. Bounded by time, not by a count of blocks.
+    std::atomic<bool> seen { false }, done { false };
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
     std::thread audio ([&]
     {
         double phase = 0.0;
         countAllocations = true;
-        for (int b = 0; b < numBlocks; ++b)
+        for (int b = 0; b < numBlocks || (! seen && juce::Time::getMillisecondCounter() < end); ++b)
         {
             for (int i = 0; i < blockSize; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / 44100.0)
                 for (int c = 0; c < 2; ++c)
@@ -179,6 +183,7 @@ TEST (CompMeterFeed, TheDisplayDrainsARenderingChainWithNoAllocationOnTheAudioSi
         disp.pollMeter();
         highest = juce::jmax (highest, disp.level);
         mostReduction = juce::jmax (mostReduction, disp.reduction);
+        seen = highest > 0.3f && mostReduction > 0.05f;
         juce::Thread::sleep (1);
     }
     audio.join();

@@ -204,6 +204,8 @@ TEST_F (MasterEq, AKnobChangeMovesItsPointAfterTheShortDelay)
 {
     setParam ("I_A_g", 0.0f);
     setParam ("I_A_d", 1.0f);
-    vxtest::runMessages (40);
+    // The knobs' follow timer, which a loaded machine fires late.
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return ! panel.isTimerRunning (1); }, 10000));
+    vxtest::drainMessages();
     EXPECT_EQ (panel.display.points[2]->getPosition(), juce::Point<int> (0, 0));
 }

@@ -6,6 +6,8 @@
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"
 
+#include <cmath>
+
 using namespace vxfxtest;
 
 namespace
@@ -83,7 +85,7 @@ TEST_F (MasterFxPopup, ThePanelsDeferredSetUpDoesNothingOnceItIsGone)
 {
     auto panel = std::make_unique<MasterFxPanel> (params, model, owner, true);
     panel.reset();
-    vxtest::runMessages (400);   // past the sections' 300 ms set-up
+    ASSERT_TRUE (vxtest::waitForStartUpCalls (juce::jmax (MasterEqPanel::deferredSetupMs, MasterCompPanel::deferredSetupMs)));   // past the sections' set-up
     EXPECT_EQ (owner.received, std::vector<int> { 6000 });
 }
 
@@ -97,13 +99,16 @@ TEST_F (MasterFxPopup, AStateLoadMovesTheOpenControls)
     processor.getStateInformation (chunk);
     setParam ("I_B_b", 0.75f);
     setParam ("I_C_b", 0.0f);
-    vxtest::runMessages (200);
-    ASSERT_EQ (panel.clip.selector.current, 0);
+    // The selector shows an outside change on its follow timer, which a loaded machine fires late.
+    auto& selector = panel.clip.selector;
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! selector.isTimerRunning (0) && selector.current == 0; }, 10000));
+    ASSERT_EQ (selector.current, 0);
 
     processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    vxtest::runMessages (200);
-    EXPECT_NEAR (panel.comp.knobs[MasterCompPanel::thresh].getValue(), 0.25, 1e-6);
-    EXPECT_EQ (panel.clip.selector.current, 3);
+    auto& thresh = panel.comp.knobs[MasterCompPanel::thresh];
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&] { return std::abs (thresh.getValue() - 0.25) < 1e-6 && selector.current == 3; }, 10000));
+    EXPECT_NEAR (thresh.getValue(), 0.25, 1e-6);
+    EXPECT_EQ (selector.current, 3);
 }
 
 TEST_F (MasterFxPopup, PicturesOfTheMasterEffectEditor)
@@ -117,7 +122,7 @@ TEST_F (MasterFxPopup, PicturesOfTheMasterEffectEditor)
     panel.setSize (877, 165);
     model.masterFx.compMeter.postLevel (0.5f);
     model.masterFx.compMeter.gainReduction.store (0.3);
-    vxtest::runMessages (450);
+    ASSERT_TRUE (vxtest::waitForStartUpCalls (juce::jmax (MasterEqPanel::deferredSetupMs, MasterCompPanel::deferredSetupMs)));
     panel.comp.display.pollMeter();
     panel.comp.display.pollMeter();
     panel.comp.display.redrawDotAndBar();
@@ -171,7 +176,12 @@ TEST_F (MasterPopups, ClosingTheBoxSwitchesItsButtonOffAndAnotherPopUpReplacesTh
     ASSERT_NE (master.openReverb, nullptr) << "the reverb editor replaced the master effects";
     ASSERT_NE (master.popupBox, nullptr);
     master.popupBox->exitModalState (0);
-    vxtest::runMessages (400);
+    // The box goes at once; the buttons switch off on the close timer, which a loaded machine fires late.
+    EXPECT_TRUE (vxtest::runMessagesUntil ([&]
+    {
+        return master.popupBox == nullptr && master.openReverb == nullptr && ! master.selector.toggles[2].getToggleState()
+               && ! master.selector.toggles[0].getToggleState();
+    }, 10000));
     EXPECT_EQ (master.popupBox, nullptr);
     EXPECT_EQ (master.openReverb, nullptr);
     EXPECT_FALSE (master.selector.toggles[2].getToggleState()) << "6002 reached the master panel";
