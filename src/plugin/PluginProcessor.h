@@ -2,7 +2,7 @@
 
 #include "dsp/OnsetDetector.h"
 #include "engine/Tromblet2_MainEngine.h"
-#include "gui/shell/MyAudioThumbnail.h"
+#include "gui/base/MyAudioThumbnail.h"
 #include "model/MasterData.h"
 #include "params/VxParamBase.h"
 #include "plugin/PluginSettingState.h"

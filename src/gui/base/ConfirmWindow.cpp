@@ -1,7 +1,7 @@
 #include "gui/base/ConfirmWindow.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
 
 namespace

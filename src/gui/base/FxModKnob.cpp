@@ -1,8 +1,8 @@
 #include "gui/base/FxModKnob.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxModulatableKnob.h"
 #include "gui/base/VxWidgetHosts.h"
+#include "gui/laf/VxComponentProps.h"
 
 namespace
 {

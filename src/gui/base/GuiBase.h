@@ -1,8 +1,8 @@
 #pragma once
 
 // The panel foundation: theme, panel base, property contract and shared shapes.
-#include "gui/base/KnobPathHelper.h"
-#include "gui/base/LfoWavePath.h"
 #include "gui/base/Tromblet2_ColorTheme.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxGuiBase.h"
+#include "gui/laf/KnobPathHelper.h"
+#include "gui/laf/LfoWavePath.h"
+#include "gui/laf/VxComponentProps.h"

@@ -2,8 +2,8 @@
 
 #include "gui/base/VxButtonSetup.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
+#include "gui/laf/VxComponentProps.h"
 
 namespace
 {

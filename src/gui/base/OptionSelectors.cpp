@@ -1,7 +1,7 @@
 #include "gui/base/OptionSelectors.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 namespace
 {

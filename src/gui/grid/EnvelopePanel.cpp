@@ -1,7 +1,7 @@
 #include "gui/grid/EnvelopePanel.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/GridStepKit.h"
+#include "gui/laf/VxComponentProps.h"
 #include "model/MasterData.h"
 #include "params/VxStateTreeSchema.h"
 

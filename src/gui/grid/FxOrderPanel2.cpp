@@ -1,7 +1,7 @@
 #include "gui/grid/FxOrderPanel2.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/SamplerFxHosts.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include <array>
 

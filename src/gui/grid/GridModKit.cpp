@@ -1,6 +1,6 @@
 #include "gui/grid/GridModKit.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include <cmath>
 

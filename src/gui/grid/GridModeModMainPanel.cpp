@@ -1,12 +1,12 @@
 #include "gui/grid/GridModeModMainPanel.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/EnvelopePanel.h"
 #include "gui/grid/GridModKit.h"
 #include "gui/grid/LfoPanel.h"
 #include "gui/grid/SahPanel.h"
 #include "gui/grid/TrkModSrcPanel.h"
 #include "gui/grid/TwoDLfoPanel.h"
+#include "gui/laf/VxComponentProps.h"
 #include "params/VxStateTreeSchema.h"
 
 using namespace GridModKit;

@@ -1,8 +1,8 @@
 #include "gui/grid/GridStepEditPanel.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/GridStepKit.h"
 #include "gui/grid/GridStepLanes.h"
+#include "gui/laf/VxComponentProps.h"
 #include "params/VxStateTreeSchema.h"
 
 namespace

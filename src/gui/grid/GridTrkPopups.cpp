@@ -1,11 +1,10 @@
 #include "gui/grid/GridTrkPopups.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/grid/GridTrkSettingPanel.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
-#include "gui/shell/PluginEditor.h"
 
 namespace
 {

@@ -1,11 +1,10 @@
 #include "gui/grid/GridTrkSettingPanel.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/grid/GridHosts.h"
 #include "gui/grid/GridStepKit.h"
-#include "gui/shell/PluginEditor.h"
+#include "gui/laf/VxComponentProps.h"
 #include "params/VxStateTreeSchema.h"
 
 namespace

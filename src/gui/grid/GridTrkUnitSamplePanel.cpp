@@ -1,12 +1,11 @@
 #include "gui/grid/GridTrkUnitSamplePanel.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/base/MyAudioThumbnail.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/grid/GridHosts.h"
 #include "gui/grid/GridStepKit.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
-#include "gui/shell/MyAudioThumbnail.h"
-#include "gui/shell/PluginEditor.h"
 #include "params/VxStateTreeSchema.h"
 #include "plugin/PluginProcessor.h"
 

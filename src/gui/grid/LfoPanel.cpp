@@ -1,6 +1,6 @@
 #include "gui/grid/LfoPanel.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 using namespace GridModKit;
 

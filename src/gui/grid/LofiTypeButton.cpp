@@ -1,6 +1,6 @@
 #include "gui/grid/LofiTypeButton.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/step/TrackFxSetup.h"
 
 namespace

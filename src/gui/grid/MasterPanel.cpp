@@ -1,7 +1,7 @@
 #include "gui/grid/MasterPanel.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/SamplerKit.h"
+#include "gui/laf/VxComponentProps.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "gui/base/AniWidgets.h"
+#include "gui/base/MyAudioThumbnail.h"
 #include "gui/base/VxGuiBase.h"
 #include "gui/laf/VxCLAF_MasterControls.h"
 #include "gui/laf/VxLafPool.h"
 #include "gui/master/MasterFxPanel.h"
+#include "gui/master/MasterPanel2.h"
 #include "gui/master/MixerPanel.h"
 #include "gui/master/SendFxPanel.h"
-#include "gui/shell/MasterPanel2.h"
-#include "gui/shell/MyAudioThumbnail.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

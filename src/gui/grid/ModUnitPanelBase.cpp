@@ -1,6 +1,6 @@
 #include "gui/grid/ModUnitPanelBase.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "params/VxStateTreeSchema.h"
 
 using namespace GridModKit;

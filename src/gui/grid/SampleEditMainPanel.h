@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gui/base/GUI_Cursors.h"
 #include "gui/grid/SampleEditHosts.h"
 #include "gui/grid/SamplerSampleEditPanel.h"
 #include "gui/laf/VxCLAF_Labels.h"
 #include "gui/laf/VxLafPool.h"
-#include "gui/shell/SlicerDispPanel.h"
 
 /** The frame's zoom bar: its thumb shows the part of the waveform in view; a drag zooms
     (vertical travel, 1 to 64 times) and chooses the part in view (horizontal position). The

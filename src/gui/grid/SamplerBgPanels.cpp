@@ -1,8 +1,8 @@
 #include "gui/grid/SamplerBgPanels.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/SamplerHosts.h"
 #include "gui/grid/SamplerKit.h"
+#include "gui/laf/VxComponentProps.h"
 
 SamplerBgPanelBase::SamplerBgPanelBase (std::initializer_list<const char*> captionTexts)
 {

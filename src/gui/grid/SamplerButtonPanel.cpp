@@ -1,7 +1,7 @@
 #include "gui/grid/SamplerButtonPanel.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/SamplerKit.h"
+#include "gui/laf/VxComponentProps.h"
 
 SamplerButtonPanel::SamplerButtonPanel (int track, juce::AudioProcessorValueTreeState& state, MasterData& d)
     : trackIndex (samplerkit::clampTrack (track)), data (d)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "gui/base/AniWidgets.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxModulatableKnob.h"
 #include "gui/grid/GridStepKit.h"
 #include "gui/grid/GridStepLanes.h"
+#include "gui/laf/VxComponentProps.h"
 #include "model/MasterData.h"
 
 #include <functional>

@@ -2,7 +2,6 @@
 
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/laf/VxFonts.h"
-#include "gui/shell/PluginEditor.h"
 
 namespace
 {

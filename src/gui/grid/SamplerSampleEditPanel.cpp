@@ -1,7 +1,7 @@
 #include "gui/grid/SamplerSampleEditPanel.h"
 
+#include "gui/base/MyAudioThumbnail.h"
 #include "gui/grid/SampleEditHosts.h"
-#include "gui/shell/MyAudioThumbnail.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gui/base/MyConstrainer.h"
 #include "gui/base/VxGuiBase.h"
-#include "gui/shell/SlicerPointsPanel.h"
 
 class MyAudioThumbnail;
 class SamplerSampleEditPanel;

@@ -1,7 +1,7 @@
 #include "gui/grid/TrkModSrcPanel.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/GridStepKit.h"
+#include "gui/laf/VxComponentProps.h"
 
 namespace
 {

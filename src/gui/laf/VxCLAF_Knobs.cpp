@@ -1,8 +1,8 @@
 #include "VxCLAF_Knobs.h"
 
+#include "gui/laf/KnobPathHelper.h"
 #include "VxLafDraw.h"
 #include "VxLafIconAccess.h"
-#include "gui/base/KnobPathHelper.h"
 
 using namespace vxlaf;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/base/KnobPathHelper.h"
+#include "gui/laf/KnobPathHelper.h"
 #include "gui/laf/VxCLAF_Base.h"
 
 /** Mixer faders: track, value line, a shadowed thumb and a frame that fades in on hover. */

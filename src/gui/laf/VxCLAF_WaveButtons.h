@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/base/LfoWavePath.h"
+#include "gui/laf/LfoWavePath.h"
 #include "gui/laf/VxCLAF_Base.h"
 
 /** LFO waveform selectors: a rounded face and the stroked shape named by the button text. */

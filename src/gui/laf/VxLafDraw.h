@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,10 +1,9 @@
 #include "gui/master/ChainerStepPanel.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
-#include "gui/shell/PluginEditor.h"
 #include "model/MasterData.h"
 #include "plugin/PluginProcessor.h"
 

@@ -1,6 +1,6 @@
 #include "gui/master/GridPatternPanel.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
 #include "gui/master/MasterHosts.h"
 

@@ -1,8 +1,8 @@
 #include "gui/master/MixerPanel.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "gui/master/PatternSelectors.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/master/MasterHosts.h"
 
 namespace

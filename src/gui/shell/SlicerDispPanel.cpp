@@ -2,8 +2,6 @@
 
 #include "gui/shell/PluginEditor.h"
 
-#include <VxBinaryData.h>
-
 #include <cmath>
 
 namespace
@@ -13,7 +11,6 @@ constexpr float labelWidthFactor = 0.2f;
 constexpr float stripHeight = 11.0f, stripOffset = 10.0f;
 constexpr float waveInsetFactor = 0.05f, noFileFontFactor = 0.25f;
 constexpr float sliderSkew = 0.9f;
-constexpr int cursorSide = 24, cursorHotSpot = 4;
 constexpr juce::uint32 stripThumbColour = 0x60000000;
 
 int nearest (float v)
@@ -46,27 +43,6 @@ void setUpZoomSlider (juce::Slider& s)
     s.setInterceptsMouseClicks (false, false);
 }
 } // namespace
-
-//==============================================================================
-juce::MouseCursor GUI_Cursors::getMagnifier (float s)
-{
-    if (s > 0.0f && s != scales[magnifier])
-    {
-        const int side = juce::jmax (1, (int) ((float) cursorSide * s));
-        juce::Image image (juce::Image::ARGB, side, side, true);
-        if (auto icon = juce::Drawable::createFromImageData (VxBinaryData::search_black_24dp_svg,
-                                                             (size_t) VxBinaryData::search_black_24dp_svgSize))
-        {
-            icon->replaceColour (juce::Colours::black, juce::Colours::white);
-            juce::Graphics g (image);
-            icon->drawWithin (g, { 0.0f, 0.0f, (float) cursorSide * s, (float) cursorSide * s }, juce::RectanglePlacement::centred, 1.0f);
-        }
-        const int hot = (int) ((float) cursorHotSpot * s);
-        cursors[magnifier] = juce::MouseCursor (juce::ScaledImage (image, 1.0), juce::Point<int> (hot, hot));
-        scales[magnifier] = s;
-    }
-    return cursors[magnifier];
-}
 
 //==============================================================================
 WaveDispPanel::WaveDispPanel (juce::OwnedArray<MyAudioThumbnail>& thumbs, int slot)

@@ -1,20 +1,10 @@
 #pragma once
 
+#include "gui/base/GUI_Cursors.h"
 #include "gui/base/VxGuiBase.h"
 #include "gui/laf/VxCLAF_Labels.h"
 #include "gui/laf/VxLafPool.h"
 #include "gui/shell/SlicerPointsPanel.h"
-
-/** Mouse cursors built for the display they are shown on; the slicer uses the magnifier. */
-struct GUI_Cursors
-{
-    static constexpr int numCursors = 6, magnifier = 5;
-    /** The magnifier for a display of scale `s`, rebuilt only when the scale changes. */
-    juce::MouseCursor getMagnifier (float s);
-
-    std::array<juce::MouseCursor, numCursors> cursors;
-    std::array<float, numCursors> scales {};
-};
 
 /** The waveform of one slot, under its slice markers. */
 class WaveDispPanel : public VxGuiBase, public juce::DragAndDropTarget

@@ -22,16 +22,6 @@ int nearest (float v)
 } // namespace
 
 //==============================================================================
-void MyConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>&, const juce::Rectangle<int>&, bool,
-                                 bool, bool, bool)
-{
-    if (bounds.getWidth() <= 0 || bounds.getHeight() <= 0)
-        return;
-    bounds.setY (limit.getY());
-    bounds.setX (juce::jmax (limit.getX(), juce::jmin (bounds.getX(), limit.getRight())));
-}
-
-//==============================================================================
 SlicerPointComp::SlicerPointComp (int i, float p, SlicerPointsPanel& panel) : index (i), position (p), owner (panel)
 {
     idleColour = colorTheme->sampleSlotColors[0].darker (3.5f);

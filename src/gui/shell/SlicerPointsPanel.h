@@ -1,19 +1,10 @@
 #pragma once
 
+#include "gui/base/MyAudioThumbnail.h"
+#include "gui/base/MyConstrainer.h"
 #include "gui/base/VxGuiBase.h"
-#include "gui/shell/MyAudioThumbnail.h"
 
 class SlicerPointsPanel;
-
-/** Keeps a dragged marker on its own row, between its movement limits. */
-class MyConstrainer : public juce::ComponentBoundsConstrainer
-{
-public:
-    void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous, const juce::Rectangle<int>& limits,
-                      bool, bool, bool, bool) override;
-
-    juce::Rectangle<int> limit;
-};
 
 /** One slice marker: a line with a flag at its top; the flag moves it, a right click deletes it. */
 class SlicerPointComp : public VxGuiBase, public juce::SettableTooltipClient

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/base/VxGuiBase.h"
-#include "gui/shell/StepMode_MainPanel.h"
+#include "gui/step/StepMode_MainPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #include "gui/step/FxOrderPanel3.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include <array>
 

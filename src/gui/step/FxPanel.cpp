@@ -1,8 +1,8 @@
 #include "gui/step/FxPanel.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/step/TrackFxSetup.h"
 #include "params/VxStateTreeSchema.h"
 

@@ -1,7 +1,7 @@
 #include "gui/step/FxUnit.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
 #include "gui/step/FxUnitTexts.h"
 #include "gui/step/TrackFxSetup.h"

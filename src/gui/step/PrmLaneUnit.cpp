@@ -1,6 +1,6 @@
 #include "gui/step/PrmLaneUnit.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
 #include "gui/step/FxPanel.h"
 #include "gui/step/LaneHosts.h"

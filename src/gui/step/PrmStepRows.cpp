@@ -1,8 +1,7 @@
 #include "gui/step/PrmStepRows.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
-#include "gui/shell/PluginEditor.h"
+#include "gui/laf/VxComponentProps.h"
 
 namespace
 {

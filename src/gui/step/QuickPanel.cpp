@@ -1,6 +1,6 @@
 #include "gui/step/QuickPanel.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/laf/VxFonts.h"
 #include "gui/step/LaneHosts.h"
 #include "gui/step/TrackFxSetup.h"

@@ -1,10 +1,10 @@
 #include "gui/step/SliceLane_StepSamplePanel.h"
 
+#include "gui/base/MyAudioThumbnail.h"
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/grid/SampleEditMainPanel.h"
-#include "gui/shell/MyAudioThumbnail.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include <cmath>
 

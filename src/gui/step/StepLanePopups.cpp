@@ -1,8 +1,8 @@
 #include "gui/step/StepLanePopups.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxWidgetHosts.h"
+#include "gui/laf/VxComponentProps.h"
 #include "params/VxStateTreeSchema.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "gui/step/StepMode_CtrlPanel.h"
 
 #include "gui/base/VxButtonSetup.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/step/StepTextPaths.h"
 #include "params/VxStateTreeSchema.h"
 

@@ -1,6 +1,6 @@
 #include "gui/step/StepMode_OnOffEtcLane.h"
 
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "gui/step/StepTextPaths.h"
 #include "model/MasterData.h"
 #include "params/VxStateTreeSchema.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/base/AniWidgets.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxModulatableKnob.h"
+#include "gui/laf/VxComponentProps.h"
 
 /** How the track-effect panels style a widget and add it to its parent as a visible child. */
 namespace TrackFxSetup

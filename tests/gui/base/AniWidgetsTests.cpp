@@ -1,5 +1,5 @@
 #include "gui/base/GuiWidget.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include "support/MessagePump.h"
 

@@ -1,5 +1,5 @@
 #include "gui/base/LanePanelBase.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"

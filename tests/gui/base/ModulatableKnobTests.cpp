@@ -1,7 +1,7 @@
 #include "gui/base/DdItem.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxModulatableKnob.h"
 #include "gui/base/VxWidgetHosts.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"

@@ -1,6 +1,6 @@
 #include "gui/base/Mbutton.h"
 #include "gui/base/Mslider.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include "support/MessagePump.h"
 #include "support/ModelKit.h"

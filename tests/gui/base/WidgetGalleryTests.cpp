@@ -5,8 +5,8 @@
 #include "gui/base/Mbutton.h"
 #include "gui/base/Mslider.h"
 #include "gui/base/OptionSelectors.h"
-#include "gui/base/VxComponentProps.h"
 #include "gui/base/VxModulatableKnob.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"

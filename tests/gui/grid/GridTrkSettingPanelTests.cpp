@@ -1,6 +1,6 @@
 #include "GridTestKit.h"
+#include "gui/base/MyAudioThumbnail.h"
 #include "gui/grid/GridTrkSettingPanel.h"
-#include "gui/shell/MyAudioThumbnail.h"
 #include "support/Display.h"
 #include "support/EditorFixture.h"
 

@@ -1,7 +1,7 @@
 #include "GridTestKit.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/base/MyAudioThumbnail.h"
 #include "gui/grid/GridTrkUnitSamplePanel.h"
-#include "gui/shell/MyAudioThumbnail.h"
+#include "gui/laf/VxComponentProps.h"
 #include "support/Display.h"
 #include "support/EditorFixture.h"
 

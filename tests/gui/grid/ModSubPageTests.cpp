@@ -5,7 +5,7 @@
 
 #include "engine/shared/EnvEngine.h"
 #include "gui/base/VxModulatableKnob.h"
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 #include "support/CountingAllocator.h"
 #include "support/EditorFixture.h"
 #include "support/MessagePump.h"

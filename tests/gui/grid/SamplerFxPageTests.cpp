@@ -5,8 +5,8 @@
 #include "gui/grid/SamplerFxSendPanel.h"
 #include "gui/grid/SamplerFxTiltPanel.h"
 
-#include "gui/base/VxComponentProps.h"
 #include "gui/grid/GridPanelKit.h"
+#include "gui/laf/VxComponentProps.h"
 #include "support/WidgetKit.h"
 
 #include <gtest/gtest.h>

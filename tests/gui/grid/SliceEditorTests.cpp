@@ -1,8 +1,8 @@
 // The slice start/end editor and its zoom frame: which keys it reads and writes, the marker
 // drags and their limits, the write on close, the zoom by wheel and by the zoom bar, and the
 // frame's wrapper with side margins.
+#include "gui/base/MyAudioThumbnail.h"
 #include "gui/grid/SampleEditMainPanel.h"
-#include "gui/shell/MyAudioThumbnail.h"
 #include "params/VxStateTreeSchema.h"
 #include "support/MessagePump.h"
 

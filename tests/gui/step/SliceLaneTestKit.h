@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/shell/MyAudioThumbnail.h"
+#include "gui/base/MyAudioThumbnail.h"
 #include "gui/step/StepMode_SliceLane.h"
 #include "support/ModelKit.h"
 

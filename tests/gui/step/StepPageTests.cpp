@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using Rect = juce::Rectangle<int>;
 
 namespace
@@ -19,25 +21,96 @@ juce::File sourceFolder()
             return dir.getChildFile ("src");
     return juce::File (__FILE__).getParentDirectory().getChildFile ("../../../src");
 }
+
+/** The editor's floors, top down: a file includes only its own floor and those below. */
+struct Floor
+{
+    const char* folder;
+    int level;
+};
+constexpr Floor floors[] = { { "gui/shell", 3 }, { "gui/step", 2 }, { "gui/master", 2 }, { "gui/grid", 2 },
+                             { "gui/base", 1 }, { "gui/laf", 0 } };
+
+/** The floor of an included path, or -1 for a header outside the editor. A bare name is a
+    header of the including file's own folder. */
+int floorOf (const juce::String& included, int ownLevel)
+{
+    if (! included.containsChar ('/'))
+        return ownLevel;
+    for (const auto& floor : floors)
+        if (included.startsWith (juce::String (floor.folder) + "/"))
+            return floor.level;
+    return -1;
+}
+
+/** The quoted path of an include line, or an empty string for any other line. */
+juce::String includedPath (const juce::String& line)
+{
+    const auto t = line.trim();
+    if (! t.startsWith ("#include") || ! t.containsChar ('"'))
+        return {};
+    return t.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+}
+
+/** "folder/file: line" for each include of `file` that breaks `allowed`. */
+template <typename Allowed>
+void collectOffences (const juce::File& file, Allowed allowed, juce::StringArray& offenders)
+{
+    juce::StringArray lines;
+    lines.addLines (file.loadFileAsString());
+    for (const auto& line : lines)
+        if (const auto included = includedPath (line); included.isNotEmpty() && ! allowed (included))
+            offenders.add (file.getParentDirectory().getFileName() + "/" + file.getFileName() + ": " + line.trim());
+}
+
+std::function<bool (const juce::String&)> floorRule (int level)
+{
+    return [level] (const juce::String& included) { return floorOf (included, level) <= level; };
+}
 } // namespace
 
-TEST (GuiLayers, NoWidgetOrLookIncludesTheEditorShell)
+TEST (GuiLayers, TheFloorRuleTellsABreachFromAnAllowedInclude)
+{
+    const struct
+    {
+        int level;
+        const char* line;
+        bool allowed;
+    } cases[] = {
+        { 0, "#include \"gui/base/KnobPathHelper.h\"", false },
+        { 0, "#include \"VxLafDraw.h\"", true },
+        { 1, "#include \"gui/laf/VxLafPool.h\"", true },
+        { 1, "#include \"gui/step/StepHosts.h\"", false },
+        { 2, "#include \"gui/master/MasterPanel2.h\"", true },
+        { 2, "#include \"gui/shell/PluginEditor.h\"", false },
+        { 2, "#include \"model/MasterData.h\"", true },
+        { 3, "#include \"gui/grid/GridMainPanel.h\"", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (floorRule (c.level) (includedPath (c.line)), c.allowed) << c.level << " " << c.line;
+}
+
+TEST (GuiLayers, EveryFileIncludesOnlyItsOwnFloorAndThoseBelow)
 {
     const auto src = sourceFolder();
     ASSERT_TRUE (src.getChildFile ("gui/shell/PluginEditor.h").existsAsFile()) << src.getFullPathName();
     juce::StringArray offenders;
-    int scanned = 0;
-    for (auto folder : { "gui/base", "gui/laf" })
-        for (const auto& file : src.getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*.h;*.cpp"))
-        {
-            ++scanned;
-            juce::StringArray lines;
-            lines.addLines (file.loadFileAsString());
-            for (const auto& line : lines)
-                if (line.trimStart().startsWith ("#include") && line.contains ("gui/shell/"))
-                    offenders.add (file.getFileName() + ": " + line.trim());
-        }
-    EXPECT_GT (scanned, 40);
+    for (const auto& floor : floors)
+    {
+        const auto files = src.getChildFile (floor.folder).findChildFiles (juce::File::findFiles, true, "*.h;*.cpp");
+        EXPECT_GT (files.size(), 10) << floor.folder;
+        for (const auto& file : files)
+            collectOffences (file, floorRule (floor.level), offenders);
+    }
+
+    // The processor creates the editor; nothing else of it reaches the window's floor.
+    const auto plugin = src.getChildFile ("plugin").findChildFiles (juce::File::findFiles, true, "*.h;*.cpp");
+    EXPECT_GT (plugin.size(), 2);
+    for (const auto& file : plugin)
+        collectOffences (file,
+                         [creator = file.getFileName() == "PluginProcessor.cpp"] (const juce::String& included)
+                         { return ! included.startsWith ("gui/shell/") || (creator && included == "gui/shell/PluginEditor.h"); },
+                         offenders);
     EXPECT_TRUE (offenders.isEmpty()) << offenders.joinIntoString ("\n");
 }
 

@@ -1,4 +1,4 @@
-#include "gui/base/VxComponentProps.h"
+#include "gui/laf/VxComponentProps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,9 @@
-#include "gui/shell/MasterPanel2.h"
+#include "gui/master/MasterPanel2.h"
 
 #include "gui/base/VxButtonSetup.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/master/MasterFxPanel.h"
-#include "gui/shell/PluginEditor.h"
-#include "gui/shell/StepMode_MainPanel.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/step/StepMode_MainPanel.h"
 
 #include <cmath>
 
@@ -129,12 +127,13 @@ void MasterPanel2::resized()
 
 void MasterPanel2::openPopupPanel (int index)
 {
-    auto* editor = findParentComponentOfClass<Tromblet2AudioProcessorEditor>();
+    auto* host = VxEditorLink::findEditorHost (*this);
+    auto* editor = host != nullptr ? &host->getEditorComponent() : nullptr;
     auto* surface = findParentComponentOfClass<StepMode_MainPanel>();
     if (editor == nullptr || surface == nullptr || masterData == nullptr || ! juce::isPositiveAndBelow (index, 3))
         return;
     closePopup();
-    auto& parameters = editor->getParameterState();
+    auto& parameters = host->getParameterState();
     std::unique_ptr<juce::Component> popup;
     if (index == 0)
         popup = std::make_unique<MasterFxPanel> (parameters, *masterData, *this, true);

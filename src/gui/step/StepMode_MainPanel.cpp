@@ -1,6 +1,6 @@
-#include "gui/shell/StepMode_MainPanel.h"
+#include "gui/step/StepMode_MainPanel.h"
 
-#include "gui/shell/MyAudioThumbnail.h"
+#include "gui/base/MyAudioThumbnail.h"
 #include "model/MasterData.h"
 
 namespace

@@ -1,5 +1,5 @@
-#include "gui/base/KnobPathHelper.h"
-#include "gui/base/LfoWavePath.h"
+#include "gui/laf/KnobPathHelper.h"
+#include "gui/laf/LfoWavePath.h"
 
 #include <gtest/gtest.h>
 

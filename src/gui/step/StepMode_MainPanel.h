@@ -3,7 +3,7 @@
 #include "gui/base/VxGuiBase.h"
 #include "gui/base/VxWidgetHosts.h"
 #include "gui/master/GridPatternPanel.h"
-#include "gui/shell/MasterPanel2.h"
+#include "gui/master/MasterPanel2.h"
 #include "gui/step/LaneHosts.h"
 #include "gui/step/StepMode_CtrlPanel.h"
 #include "gui/step/StepMode_OnOffEtcLane.h"

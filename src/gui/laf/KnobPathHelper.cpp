@@ -1,4 +1,4 @@
-#include "gui/base/KnobPathHelper.h"
+#include "gui/laf/KnobPathHelper.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "gui/shell/StepMode_MainPanel.h"
+#include "gui/step/StepMode_MainPanel.h"
 #include "model/MasterData.h"
 #include "support/Artefacts.h"
 #include "support/EditorFixture.h"

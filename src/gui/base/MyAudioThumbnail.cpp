@@ -1,4 +1,4 @@
-#include "gui/shell/MyAudioThumbnail.h"
+#include "gui/base/MyAudioThumbnail.h"
 
 #include <cfloat>
 #include <cmath>

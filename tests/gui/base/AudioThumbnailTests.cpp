@@ -1,4 +1,4 @@
-#include "gui/shell/MyAudioThumbnail.h"
+#include "gui/base/MyAudioThumbnail.h"
 #include "support/SampleFiles.h"
 
 #include <gtest/gtest.h>

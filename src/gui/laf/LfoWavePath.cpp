@@ -1,4 +1,4 @@
-#include "gui/base/LfoWavePath.h"
+#include "gui/laf/LfoWavePath.h"
 
 #include <cmath>
 
