@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "dsp/VxTptOnePole.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -48,8 +49,9 @@ TEST (VxFracDelayLine, FixedDelayBlockMatchesPushAndPopPerSample)
 }
 
 // Four reads ahead at once must give the four single reads, to the bit: delays varying within
-// the group, whole, fractional, zero, the longest, beyond it and below zero, with the cursor at
-// every position of the line, so the read wraps in every lane.
+// the group, whole and fractional, the shortest a read ahead allows (one more than its lane's
+// look-ahead: a shorter one would read samples not yet pushed), the longest and beyond it,
+// with the cursor at every position of the line, so the read wraps in every lane.
 TEST (VxFracDelayLine, FourReadsAheadMatchSingleReads)
 {
     constexpr int maxDelay = 40;
@@ -60,15 +62,23 @@ TEST (VxFracDelayLine, FourReadsAheadMatchSingleReads)
     for (int i = 0; i < 3 * (maxDelay + 2); ++i)
         c.push (rnd.nextFloat() * 2.0f - 1.0f), c.pop (0.0f);
 
-    const float fixed[] = { 0.0f, 0.3f, 1.0f, 5.75f, 17.0f, 38.5f, 40.0f, 55.0f, -2.0f, -0.0f, 39.999f };
+    // Values under a lane's shortest delay keep their fraction and move up to it.
+    const float fixed[] = { 1.0f, 1.3f, 2.0f, 5.75f, 7.0f, 17.0f, 38.5f, 40.0f, 55.0f, 39.999f, 4.5f };
     for (int step = 0; step < 2 * (maxDelay + 2); ++step)
     {
         for (int group = 0; group < 40; ++group)
         {
-            float d[4];
-            for (auto& v : d)
-                v = group < 10 ? fixed[(size_t) rnd.nextInt (11)] : rnd.nextFloat() * (float) (maxDelay + 4) - 2.0f;
             const int ahead = rnd.nextInt (4);
+            float d[4];
+            for (int l = 0; l < 4; ++l)
+            {
+                const auto shortest = (float) (ahead + l + 1);
+                auto v = group < 10 ? fixed[(size_t) rnd.nextInt (11)]
+                                    : shortest + rnd.nextFloat() * ((float) maxDelay + 4.0f - shortest);
+                if (v < shortest)
+                    v = shortest + (v - std::floor (v));
+                d[l] = v;
+            }
             alignas (16) float four[4];
             _mm_store_ps (four, c.readAhead4 (d, ahead));
             for (int l = 0; l < 4; ++l)

@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, HostSilence,
                                              RateAndBlock { 48000.0, 7 }, RateAndBlock { 48000.0, 64 },
                                              RateAndBlock { 48000.0, 4096 }, RateAndBlock { 96000.0, 128 },
                                              RateAndBlock { 96000.0, 4096 }),
-                          [] (const auto& info)
-                          { return "rate" + std::to_string ((int) info.param.sampleRate) + "_block" + std::to_string (info.param.blockSize); });
+                          [] (const auto& testCase)
+                          { return "rate" + std::to_string ((int) testCase.param.sampleRate) + "_block" + std::to_string (testCase.param.blockSize); });
 
 TEST (HostState, SavedParametersRestoreIntoAFreshInstance)
 {

@@ -165,7 +165,7 @@ TEST_P (HostOfflineExport, RenderRightAfterARestoreHoldsTheWholePerformance)
 }
 
 INSTANTIATE_TEST_SUITE_P (Activation, HostOfflineExport, ::testing::Values (false, true),
-                          [] (const auto& info) { return info.param ? "reactivatedForExport" : "preparedBefore"; });
+                          [] (const auto& testCase) { return testCase.param ? "reactivatedForExport" : "preparedBefore"; });
 
 TEST (HostState, SampleUnderAnyFileNameIsReloaded)
 {

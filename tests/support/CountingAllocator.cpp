@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-thread_local bool countAllocations = false;
+__thread bool countAllocations = false;
 std::atomic<int> allocationCount { 0 };
 
 void* operator new (std::size_t n)

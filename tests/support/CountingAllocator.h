@@ -7,5 +7,9 @@
 
 #include <atomic>
 
-extern thread_local bool countAllocations;
+// __thread, not thread_local: a plain constant-initialised flag, so other files reach it
+// directly. Through thread_local's init-function check, GCC 12's null-pointer sanitizer
+// tested the flags of that check instead of the address and reported stores to it as stores
+// to a null pointer.
+extern __thread bool countAllocations;
 extern std::atomic<int> allocationCount;

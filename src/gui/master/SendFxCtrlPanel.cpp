@@ -102,9 +102,9 @@ void SendFxCtrlPanel::resized()
 
     if (isStepMode)
     {
-        const auto r = whole (X2, Y1, juce::jmin (stepKnobFactor * W3, W3), H2);
-        knobs[0].setBounds (r.getX() + stepInsetX, r.getY() + stepInsetY, juce::jmax (0, r.getWidth() - 2 * stepInsetX),
-                            juce::jmax (0, r.getHeight() - 2 * stepInsetY));
+        const auto cell = whole (X2, Y1, juce::jmin (stepKnobFactor * W3, W3), H2);
+        knobs[0].setBounds (cell.getX() + stepInsetX, cell.getY() + stepInsetY, juce::jmax (0, cell.getWidth() - 2 * stepInsetX),
+                            juce::jmax (0, cell.getHeight() - 2 * stepInsetY));
         return;
     }
     const float c = W3 / (float) gridColumns, x0 = X2 + (W3 - (float) gridColumns * c) / 2.0f;

@@ -93,7 +93,7 @@ SendFxSection::SendFxSection (juce::AudioProcessorValueTreeState& p, const juce:
     powerButton.getProperties().set ("scale", powerScale);
     powerButton.setLookAndFeel (powerLaf.get());
     powerButton.setTooltip (powerTip);
-    attachButton (powerButton, "_a");
+    powerAttachment = attachButton (powerButton, "_a");
     powerButton.onClick = [this] { pwrButtonChanged(); };
 
     for (int i = 0; i < numKnobs; ++i)
@@ -120,11 +120,9 @@ SendFxSection::~SendFxSection()
         k->setLookAndFeel (nullptr);
 }
 
-void SendFxSection::attachButton (juce::Button& b, const juce::String& suffix)
+std::unique_ptr<SendFxSection::ButtonAttachment> SendFxSection::attachButton (juce::Button& b, const juce::String& suffix)
 {
-    // Grid names are no host parameters: such a control keeps its own value.
-    if (params.getParameter (head + suffix) != nullptr)
-        buttonAttachments.push_back (std::make_unique<ButtonAttachment> (params, head + suffix, b));
+    return vxfxsetup::attachButton (params, head + suffix, b);
 }
 
 void SendFxSection::pwrButtonChanged()
@@ -186,7 +184,7 @@ DelayPanel::DelayPanel (juce::AudioProcessorValueTreeState& p, MasterData&, bool
         setHover (b, colorTheme->sel2OnBgColor, colorTheme->sel2OffBgColor, toggleOnAmount, toggleOffAmount);
         b.getProperties().set ("svg", 1);
         b.setLookAndFeel (toggleLaf.get());
-        attachButton (b, delayToggles[i].suffix);
+        toggleAttachments[i] = attachButton (b, delayToggles[i].suffix);
         b.setTooltip (delayToggles[i].tooltip);
     }
     syncButton.onClick = [this] { syncButtonClicked(); };
@@ -230,7 +228,7 @@ void DelayPanel::resized()
     const float tx = X2 + p + toggleInset * (c - p), tw = juce::jmax ((1.0f - 2.0f * toggleInset) * (c - p), 0.0f);
     const float H3 = juce::jmax (rowsHeight * H2, 0.0f), bh = toggleHeight * H3, g = toggleGap * H3;
     const float y0 = Y1 + rowsTop * H2 + (H3 - (4.0f * bh + 3.0f * g)) / 2.0f;
-    const auto rowTop = [&] (int k) { return y0 + (float) k * (bh + g); };
+    const auto rowTop = [&] (int row) { return y0 + (float) row * (bh + g); };
     syncButton.setBounds (whole (tx, rowTop (0), tw, bh));
     clockType.setBounds (whole (tx, rowTop (1) - selectorRaise * bh, tw, selectorHeight * bh));
     ppngButton.setBounds (whole (tx, rowTop (2), tw, bh));

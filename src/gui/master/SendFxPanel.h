@@ -12,6 +12,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <vector>
 
 class MasterData;
@@ -48,15 +49,19 @@ public:
     AniButton powerButton;
     std::vector<std::unique_ptr<AniSlider>> knobs;
     juce::DrawablePath background;
+    // Declared after the widgets they bind, so they go first.
     std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
+    std::unique_ptr<ButtonAttachment> powerAttachment;
 
 protected:
     SendFxSection (juce::AudioProcessorValueTreeState& params, const juce::String& head, const juce::String& titleText,
                    const char* powerTip, const SendFxKnobSpec* knobRows, int numKnobs);
 
     virtual void powerApplied() {}
-    void attachButton (juce::Button& b, const juce::String& suffix);
+    /** The attachment of a button to the bus's parameter `head + suffix`, or none for a grid
+        name (no host parameter: the button keeps its own value). The caller keeps it in a
+        member declared after the button, so it is destroyed before the button it binds. */
+    [[nodiscard]] std::unique_ptr<ButtonAttachment> attachButton (juce::Button& b, const juce::String& suffix);
     /** Places the knobs in two rows of five columns from X4 and draws the bottom-row boxes. */
     void layoutKnobRows (float X4, float W4, float Y1, float H2, const int* topRow, const int* bottomRow,
                          bool keepTimeBoxes);
@@ -82,6 +87,7 @@ public:
 
     AniButton syncButton, ppngButton, revButton;
     ClockTypeButton clockType { false };
+    std::array<std::unique_ptr<ButtonAttachment>, 3> toggleAttachments;
 
 private:
     void powerApplied() override;

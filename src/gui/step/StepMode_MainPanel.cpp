@@ -145,10 +145,10 @@ void StepMode_MainPanel::setValueTree (const juce::ValueTree& tree)
     masterPanel.setValueTree (tree);
 }
 
-void StepMode_MainPanel::setAttachment (juce::AudioProcessorValueTreeState& parameters)
+void StepMode_MainPanel::setAttachment (juce::AudioProcessorValueTreeState& hostParameters)
 {
-    patternPanel.setAttachment (parameters);
-    masterPanel.setAttachment (parameters);
+    patternPanel.setAttachment (hostParameters);
+    masterPanel.setAttachment (hostParameters);
 }
 
 void StepMode_MainPanel::snapChanged()

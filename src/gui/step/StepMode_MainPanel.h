@@ -63,7 +63,7 @@ public:
 
     void setValueTree (const juce::ValueTree& tree);
     /** Binds the pattern strip and the mixer to the host parameters; once, after construction. */
-    void setAttachment (juce::AudioProcessorValueTreeState& parameters);
+    void setAttachment (juce::AudioProcessorValueTreeState& hostParameters);
     void snapChanged();
     void newSampleFileLoaded();
     void stepModeStepNudge (int unit);

@@ -201,14 +201,16 @@ TEST (AudioThumbnail, SavedStreamLoadsBackAndForeignStreamsAreRefused)
     juce::MemoryInputStream foreign ("jatX0000", 8, false);
     EXPECT_FALSE (copy.thumb.loadFrom (foreign));
     EXPECT_EQ (copy.thumb.getNumChannels(), 0);
-    juce::MemoryInputStream in (saved.getMemoryBlock(), false);
+    // The stream refers to the block's bytes: the block must outlive it.
+    const auto savedBlock = saved.getMemoryBlock();
+    juce::MemoryInputStream in (savedBlock, false);
     ASSERT_TRUE (copy.thumb.loadFrom (in));
     EXPECT_EQ (copy.thumb.getNumChannels(), 2);
     EXPECT_EQ (copy.thumb.getNumSamplesFinished(), t.thumb.getNumSamplesFinished());
     EXPECT_DOUBLE_EQ (copy.thumb.getTotalLength(), t.thumb.getTotalLength());
     juce::MemoryOutputStream again;
     copy.thumb.saveTo (again);
-    EXPECT_EQ (again.getMemoryBlock(), saved.getMemoryBlock());
+    EXPECT_EQ (again.getMemoryBlock(), savedBlock);
 }
 
 TEST (AudioThumbnail, ReadersAndBuffersAreSummarised)

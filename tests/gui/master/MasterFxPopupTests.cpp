@@ -187,3 +187,45 @@ TEST_F (MasterPopups, ClosingTheBoxSwitchesItsButtonOffAndAnotherPopUpReplacesTh
     EXPECT_FALSE (master.selector.toggles[2].getToggleState()) << "6002 reached the master panel";
     EXPECT_FALSE (master.selector.toggles[0].getToggleState());
 }
+
+// Each pop-up's sections bind buttons through a helper of their base class: closing the box
+// must destroy every attachment before the button it binds (the sanitizer build runs this).
+TEST_F (MasterPopups, EachEffectPopUpOpensBoundAndClosesCleanly)
+{
+    auto& master = editor->mainPanel->centrePanel.stepModePanel.masterPanel;
+    auto& params = editor->getParameterState();
+    const auto value = [&] (const char* id) { return params.getParameter (id)->getValue(); };
+    const struct
+    {
+        int index;
+        const char* buttonParam;
+    } cases[] = { { 0, "I_A_a" }, { 1, "F_C_d" }, { 2, "F_D_a" } };
+    for (const auto& c : cases)
+    {
+        master.selector.toggles[(size_t) c.index].setToggleState (true, juce::dontSendNotification);
+        master.openPopupPanel (c.index);
+        ASSERT_NE (master.popupContent, nullptr) << "pop-up " << c.index;
+        juce::Button* bound = nullptr;
+        if (auto* fx = dynamic_cast<MasterFxPanel*> (master.popupContent.get()))
+            bound = &fx->eq.powerButton;
+        else if (auto* delay = dynamic_cast<SendFxDelayPanel*> (master.popupContent.get()))
+            bound = &delay->section.ppngButton;
+        else if (auto* reverb = dynamic_cast<SendFxReverbPanel*> (master.popupContent.get()))
+            bound = &reverb->section.powerButton;
+        ASSERT_NE (bound, nullptr) << "pop-up " << c.index;
+        const bool was = value (c.buttonParam) > 0.5f;
+        bound->setToggleState (! was, juce::sendNotificationSync);
+        EXPECT_EQ (value (c.buttonParam) > 0.5f, ! was) << c.buttonParam << ": the button is bound";
+
+        juce::Component::SafePointer<juce::Component> content (master.popupContent.get());
+        master.popupBox->exitModalState (0);
+        EXPECT_TRUE (vxtest::runMessagesUntil (
+            [&] { return content == nullptr && ! master.selector.toggles[(size_t) c.index].getToggleState(); }, 5000))
+            << "pop-up " << c.index << " closed and its toggle went off";
+
+        // Nothing of the closed pop-up listens any more.
+        params.getParameter (c.buttonParam)->setValueNotifyingHost (was ? 1.0f : 0.0f);
+        vxtest::drainMessages();
+        EXPECT_EQ (value (c.buttonParam) > 0.5f, was);
+    }
+}
