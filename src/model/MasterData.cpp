@@ -160,9 +160,9 @@ void MasterData::requestStepRecall()
     startTimer (stepRecallTimer, 10);
 }
 
-bool MasterData::runPendingStepRecall()
+bool MasterData::runPendingStepRecall (int maxWaitMs)
 {
-    return stepRecall.runIfPending ([this] { recallStepModeStates(); });
+    return stepRecall.runIfPendingOrAwait ([this] { recallStepModeStates(); }, maxWaitMs);
 }
 
 //==============================================================================

@@ -42,8 +42,9 @@ public:
     /** Message thread, after a load: the recall runs 10 ms later (timer 2). */
     void requestStepRecall();
     /** The recall a load asked for, run now on the calling thread if nobody has run it yet
-        (an offline render cannot wait for the timer). False while another thread runs it. */
-    bool runPendingStepRecall();
+        (an offline render cannot wait for the timer). False while another thread runs it,
+        after waiting up to maxWaitMs for that thread. */
+    bool runPendingStepRecall (int maxWaitMs = 0);
 
     /** Audio thread (main engine): a host tempo report. */
     void setHostTempo (float bpm) noexcept

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 /** Deferred work that one thread asks for and whichever thread gets to it first carries out,
     once: the timer started for it, or a thread that cannot wait for that timer (an offline
@@ -34,6 +36,23 @@ public:
             finish();
         }
         return bits.load() == 0;
+    }
+
+    /** runIfPending for a caller with no deadline (an offline render): while another thread
+        runs the work, waits for it, up to maxWaitMs, and runs it here if it was asked for
+        again meanwhile. The bound keeps a thread that waits on this caller from stalling it
+        for good. */
+    template <typename Fn>
+    bool runIfPendingOrAwait (Fn&& work, int maxWaitMs)
+    {
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::milliseconds (maxWaitMs);
+        while (! runIfPending (work))
+        {
+            if (std::chrono::steady_clock::now() >= giveUpAt)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        return true;
     }
 
 private:

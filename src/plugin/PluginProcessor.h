@@ -195,12 +195,15 @@ private:
     void loadSlotFromItsFile (int slot);
 
     /** Timer 2's work after a load: slot samples, then every step's slice record. Runs once
-        per load, on whichever thread gets there first. False while another thread runs it. */
-    bool reloadAfterStateLoad();
+        per load, on whichever thread gets there first. False while another thread runs it,
+        after waiting up to maxWaitMs for that thread. */
+    bool reloadAfterStateLoad (int maxWaitMs = 0);
     /** Offline renders have no wall clock to wait for: before a block, the recall, slot
         reload and relink a load left to timers run here on the calling thread (decoding is
         allowed when not in real time), and neither the start-up hold nor a fade-in applies.
-        False while the message thread is in the middle of that work: the block stays silent. */
+        Work the message thread is in the middle of is waited for: an export has no deadline,
+        and its first beats must not be dropped. False only when that wait runs out; the
+        block stays silent, and later blocks no longer wait until the work is done. */
     bool finishDeferredWorkForOfflineRender();
 
     juce::ValueTree stepModeTree();
@@ -216,6 +219,10 @@ private:
     bool anySampleLoaded = false;
 
     PendingWork slotReloadAfterLoad;
+    // Set when an offline block gave up waiting for the message thread's reload (that thread
+    // may be waiting on the host, which waits on the render); cleared once the work is done.
+    bool offlineWaitRanOut = false;
+    static constexpr int offlineWaitLimitMs = 2000;
 
     std::unique_ptr<Preview> preview;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade;

@@ -147,24 +147,29 @@ void Tromblet2AudioProcessor::loadStateFromXML (const juce::XmlElement* element,
     stateLoadedWaitingSlots = true;
 }
 
-bool Tromblet2AudioProcessor::reloadAfterStateLoad()
+bool Tromblet2AudioProcessor::reloadAfterStateLoad (int maxWaitMs)
 {
-    return slotReloadAfterLoad.runIfPending ([this]
+    return slotReloadAfterLoad.runIfPendingOrAwait ([this]
     {
         loadAllSlicerSample();
         masterData.stepModeData.samplerData.loadAllSamplerData();
-    });
+    }, maxWaitMs);
 }
 
 bool Tromblet2AudioProcessor::finishDeferredWorkForOfflineRender()
 {
     // Some hosts render offline from the message thread itself, so no timer could fire
-    // before the export ends; others render from their own thread. Either way nothing here
-    // waits for another thread.
+    // before the export ends; others render from their own thread while the message thread
+    // may be in the middle of the same work: that is waited for, within a bound.
     if (! prepared.load() || mainEngine == nullptr)
         return false;
-    if (! masterData.runPendingStepRecall() || ! reloadAfterStateLoad())
+    const int maxWaitMs = offlineWaitRanOut ? 0 : offlineWaitLimitMs;
+    if (! masterData.runPendingStepRecall (maxWaitMs) || ! reloadAfterStateLoad (maxWaitMs))
+    {
+        offlineWaitRanOut = true;
         return false;
+    }
+    offlineWaitRanOut = false;
 
     if (slotsReplacing.load())
     {

@@ -285,8 +285,8 @@ TEST (ProcessorRestore, OfflineBlockRightAfterARestorePlaysTheRestoredSample)
 }
 
 // A host that renders offline from its own thread while the message thread runs the timers
-// the restore started: the reload runs once, on whichever thread claims it, and neither
-// thread waits for the other.
+// the restore started: the reload runs once, on whichever thread claims it, and a render that
+// finds it running on the message thread waits for it rather than dropping the first beats.
 TEST (ProcessorRestore, OfflineRenderThreadAndRestoreTimersShareTheReload)
 {
     TempFolder tmp;
@@ -307,7 +307,7 @@ TEST (ProcessorRestore, OfflineRenderThreadAndRestoreTimersShareTheReload)
         i.p.setStateInformation (demo.getData(), (int) demo.getSize());
         i.transport.samples = 0;
         std::atomic<bool> bad { false };
-        std::atomic<float> loudest { 0.0f };
+        std::atomic<float> loudest { 0.0f }, firstBlockQuieter { 1.0f };
         std::thread renderer ([&]
         {
             juce::Thread::sleep (startMs);
@@ -319,6 +319,8 @@ TEST (ProcessorRestore, OfflineRenderThreadAndRestoreTimersShareTheReload)
                         if (! std::isfinite (out.getSample (ch, k)) || std::abs (out.getSample (ch, k)) > 20.0f)
                             bad = true;
                 loudest = juce::jmax (loudest.load(), out.getMagnitude (0, block));
+                if (b == 0)   // step 0's kick, on the side that is quieter
+                    firstBlockQuieter = juce::jmin (out.getMagnitude (0, 0, block), out.getMagnitude (1, 0, block));
                 juce::Thread::sleep (2);
             }
         });
@@ -326,5 +328,6 @@ TEST (ProcessorRestore, OfflineRenderThreadAndRestoreTimersShareTheReload)
         renderer.join();
         EXPECT_FALSE (bad.load()) << "render starting at " << startMs << " ms";
         EXPECT_GT (loudest.load(), 0.1f) << "render starting at " << startMs << " ms";
+        EXPECT_GT (firstBlockQuieter.load(), 0.1f) << "render starting at " << startMs << " ms: its first block";
     }
 }
