@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#if defined (__SANITIZE_ADDRESS__)
+ #include <dlfcn.h>
+#endif
+
 namespace
 {
 /** Names the test that stopped the message loop. Once stopped, JUCE drops every message posted
@@ -27,6 +31,13 @@ struct StoppedLoopWatch : ::testing::EmptyTestEventListener
 // Parameters, value trees and timers need JUCE's message manager.
 int main (int argc, char** argv)
 {
+#if defined (__SANITIZE_ADDRESS__)
+    // JUCE opens libXcursor for custom cursors (a drag's) and closes it at shutdown while the
+    // library still holds its records of the open display: the leak checker, no longer seeing
+    // the library's globals, then reports them as leaks of an unknown module. Kept loaded, they
+    // stay reachable, as they are in a host that keeps the library.
+    dlopen ("libXcursor.so.1", RTLD_LAZY | RTLD_NODELETE);
+#endif
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
     auto* watch = new StoppedLoopWatch();   // owned by the listener list
