@@ -1,5 +1,7 @@
 #include "model/StepModeData.h"
 
+#include <utility>
+
 using namespace vxmodel;
 
 //==============================================================================
@@ -228,17 +230,23 @@ void StepSamplerData::requestSliceReload (int u, int s)
 {
     reloadUnit = u;
     reloadStep = s;
+    if (inRange (u, numUnits) && inRange (s, numSteps))
+        pendingSliceReloads[(size_t) u] = (uint16_t) (pendingSliceReloads[(size_t) u] | (1u << s));
     startTimer (50);
 }
 
 void StepSamplerData::timerCallback()
 {
     stopTimer();
-    const int u = reloadUnit;
-    const int s = reloadStep;
     const auto T = getStepModeTree();
-    if (T.isValid() && inRange (u, numUnits) && inRange (s, numSteps))
-        readSliceFromTree (T, u, s, units[(size_t) u][(size_t) owner.currentPattern()].slices[(size_t) s], true);
+    const int p = owner.currentPattern();
+    for (int u = 0; u < numUnits; ++u)
+    {
+        const auto steps = std::exchange (pendingSliceReloads[(size_t) u], (uint16_t) 0);
+        for (int s = 0; s < numSteps && T.isValid(); ++s)
+            if ((steps & (1u << s)) != 0)
+                readSliceFromTree (T, u, s, units[(size_t) u][(size_t) p].slices[(size_t) s], true);
+    }
     sliceDataChanged.store (true);
 }
 

@@ -152,8 +152,8 @@ public:
     void clearStepSliceLane (int u, const std::array<bool, vxmodel::numSteps>& locks, int p);
     void clearStepSliceLane (int u, const bool (&locks)[vxmodel::numSteps], int p);
 
-    /** Message thread: reload one step's slice of the current pattern after 50 ms (restarted
-        by every new request). */
+    /** Message thread: reload this step's slice of the current pattern after 50 ms (restarted
+        by every new request). Every step asked for before the timer fires is reloaded. */
     void requestSliceReload (int u, int s);
 
     void timerCallback() override;
@@ -165,8 +165,12 @@ public:
         start of a block and refreshes its voices' sample data (sampRefreshReq). */
     std::atomic<bool> sliceDataChanged { false };
     std::array<std::array<StepUnitData, vxmodel::numPatterns>, vxmodel::numUnits> units;
+    /** The last request's unit and step. */
     int32_t reloadUnit = 0;
     int32_t reloadStep = 0;
+    /** Per unit, a bit per step still to reload: a burst of edits on several steps within
+        50 ms must not leave all but the last playing their old slices. */
+    std::array<uint16_t, vxmodel::numUnits> pendingSliceReloads {};
     std::array<bool, vxmodel::numSteps> stepLocks {};
     /** Per unit: the voice filter's coefficients (b0, b1, b2, a0, a1, a2) for the editor's
         filter display (filtDispCoefs), announced by filterCurveChanged (filtDispNew). */

@@ -94,7 +94,8 @@ TEST_F (ModelFixture, UnitEffectOrderReachesTheCurrentPatternAfterTimer1)
     EXPECT_EQ (unitOf (1, 0).fx.fxOrderText, "TB:1 2 3 4");
 }
 
-TEST_F (ModelFixture, SliceReloadRunsOnceForTheLastStepOfABurst)
+// Slices dropped on several steps within the reload's 50 ms all sound, as the tree holds them.
+TEST_F (ModelFixture, SliceReloadAfterABurstReloadsEveryStepOfIt)
 {
     attach();
     auto T = stepTree();
@@ -109,13 +110,24 @@ TEST_F (ModelFixture, SliceReloadRunsOnceForTheLastStepOfABurst)
     EXPECT_FALSE (md->stepModeData.samplerData.sliceDataChanged.load());
     pumpMessages (120);
     EXPECT_TRUE (md->stepModeData.samplerData.sliceDataChanged.load());
-    const auto& slice = unitA (0).slices[3];
-    EXPECT_EQ (slice.sliceUnit, 3);
-    EXPECT_FLOAT_EQ (slice.sliceStart, 0.3f);
-    EXPECT_FLOAT_EQ (slice.sliceEnd, 0.6f);
-    EXPECT_FLOAT_EQ (slice.rangeStart, 0.0f);
-    EXPECT_FLOAT_EQ (slice.rangeEnd, 1.0f);
-    EXPECT_EQ (unitA (0).slices[2].sliceUnit, -1);   // not reloaded: only the last request runs
+    for (int s = 1; s <= 3; ++s)
+    {
+        const auto& slice = unitA (0).slices[(size_t) s];
+        EXPECT_EQ (slice.sliceUnit, s) << "step " << s;
+        EXPECT_FLOAT_EQ (slice.sliceStart, 0.1f * (float) s) << "step " << s;
+        EXPECT_FLOAT_EQ (slice.sliceEnd, 0.2f * (float) s) << "step " << s;
+        EXPECT_FLOAT_EQ (slice.rangeStart, 0.0f);
+        EXPECT_FLOAT_EQ (slice.rangeEnd, 1.0f);
+    }
+    EXPECT_EQ (unitA (0).slices[0].sliceUnit, -1) << "a step nobody touched is left alone";
+    EXPECT_EQ (unitA (0).slices[4].sliceUnit, -1) << "a step nobody touched is left alone";
+
+    // Once run, nothing stays pending: the next edit reloads its own step only.
+    unitA (0).slices[1].sliceUnit = 7;
+    T.setProperty ("B_A_A_102_slu", 5, nullptr);
+    pumpMessages (120);
+    EXPECT_EQ (unitA (0).slices[2].sliceUnit, 5);
+    EXPECT_EQ (unitA (0).slices[1].sliceUnit, 7);
 }
 
 TEST_F (ModelFixture, SliceSlotOutsideTheEightSlotsMeansNoSlice)

@@ -150,17 +150,15 @@ TEST (ProcessorRestore, InstanceWithALoadedSampleSoundsTheSameRestoredIntoAFresh
     setSlotFile (original.p, loopFile);   // as the editor does before asking for a load
     original.p.loadSampleFile (loopFile, 0, false, true);
     auto live = original.p.masterTree.getChildWithName ("stepmodetree");
-    for (int s = 0; s < 16; ++s)   // step s gets slice s, one drag onto the slice lane at a time
+    for (int s = 0; s < 16; ++s)   // step s gets slice s, all in one burst of edits
     {
         const auto n = juce::String (100 + s);
         live.setProperty ("B_A_A_" + n + "_slp1", s / 16.0, nullptr);
         live.setProperty ("B_A_A_" + n + "_slp2", (s + 1) / 16.0, nullptr);
         live.setProperty ("B_A_A_" + n + "_slu", 0, nullptr);
-        // Each drag's slice is reloaded into the model 50 ms later, and a drag that comes
-        // before that replaces the pending step: wait for the reload, not for a time.
-        ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! original.p.masterData.stepModeData.samplerData.isTimerRunning(); }, 10000))
-            << "step " << s;
     }
+    // The edits reach the model 50 ms after the last one: wait for that, not for a time.
+    ASSERT_TRUE (vxtest::runMessagesUntil ([&] { return ! original.p.masterData.stepModeData.samplerData.isTimerRunning(); }, 10000));
     const auto before = original.settleAndPlayTwoBars();
 
     juce::MemoryBlock saved;
