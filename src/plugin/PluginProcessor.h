@@ -202,8 +202,9 @@ private:
         reload and relink a load left to timers run here on the calling thread (decoding is
         allowed when not in real time), and neither the start-up hold nor a fade-in applies.
         Work the message thread is in the middle of is waited for: an export has no deadline,
-        and its first beats must not be dropped. False only when that wait runs out; the
-        block stays silent, and later blocks no longer wait until the work is done. */
+        and its first beats must not be dropped. False before a prepare or when that wait
+        runs out: the block stays silent, and later blocks no longer wait until the work is
+        done. */
     bool finishDeferredWorkForOfflineRender();
 
     juce::ValueTree stepModeTree();
