@@ -7,6 +7,14 @@
 namespace vxtest
 {
 
+/** The timing most host tests play at: 48 kHz in blocks of 512, a 1/16 step at 120 BPM. */
+namespace demoTiming
+{
+constexpr double rate = 48000.0;
+constexpr int block = 512;
+constexpr int stepFrames = 6000;
+} // namespace demoTiming
+
 inline juce::File builtBundle()
 {
     // The module binary sits in <bundle>/Contents/<arch>/.

@@ -3,12 +3,10 @@
 #include "HostFixture.h"
 
 using namespace vxtest;
+using namespace vxtest::demoTiming;
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int block = 512;
-constexpr int stepFrames = 6000; // 1/16 at 120 BPM and 48 kHz
 constexpr int onsetFrames = 480;
 
 /** Loads the state the operation left and plays two bars; empty when anything fails. */

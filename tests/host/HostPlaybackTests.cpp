@@ -4,12 +4,10 @@
 #include <sys/stat.h>
 
 using namespace vxtest;
+using namespace vxtest::demoTiming;
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int block = 512;
-constexpr int stepFrames = 6000; // 1/16 at 120 BPM and 48 kHz
 
 float peak (const juce::AudioBuffer<float>& b, int start, int length)
 {

@@ -6,16 +6,14 @@
 #include "HostFixture.h"
 
 using namespace vxtest;
+using namespace vxtest::demoTiming;
 
 namespace
 {
 // ./run.sh's render: 48 kHz, blocks of 512, 120 BPM, two bars after 1.5 s sitting stopped.
-constexpr double rate = 48000.0;
-constexpr int block = 512;
 constexpr double bpm = 120.0;
 constexpr int settleMs = 1500;
 constexpr double bars = 2.0;
-constexpr int stepFrames = 6000;   // 1/16 at 120 BPM and 48 kHz
 
 float peak (const juce::AudioBuffer<float>& b, int channel, int start, int length)
 {

@@ -10,12 +10,10 @@
 #include <vector>
 
 using namespace vxtest;
+using namespace vxtest::demoTiming;
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int block = 512;
-constexpr int stepFrames = 6000; // 1/16 at 120 BPM and 48 kHz
 constexpr double ppqPerStep = 0.25;
 
 juce::AudioProcessorParameter* hostedParameter (juce::AudioPluginInstance& plugin, const juce::String& name)

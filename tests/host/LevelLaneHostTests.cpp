@@ -4,12 +4,10 @@
 #include "HostFixture.h"
 
 using namespace vxtest;
+using namespace vxtest::demoTiming;
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int block = 512;
-constexpr int stepFrames = 6000; // 1/16 at 120 BPM and 48 kHz
 
 /** Two bars of the project in `chunk`, rendered from the start with the host playing. */
 juce::AudioBuffer<float> playTwoBars (const juce::MemoryBlock& chunk)

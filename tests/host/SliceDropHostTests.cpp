@@ -2,12 +2,10 @@
 #include "HostFixture.h"
 
 using namespace vxtest;
+using namespace vxtest::demoTiming;
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int block = 512;
-constexpr int stepFrames = 6000; // 1/16 at 120 BPM and 48 kHz
 constexpr int bars = 2;
 constexpr int attackSkip = 480; // the cut voice of the step before fades out over its first 10 ms
 
